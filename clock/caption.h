@@ -1,0 +1,8 @@
+// The time in the icon's title.
+#pragma once
+
+#include <windows.h>
+
+extern HWND IconTitleWindow;
+
+void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute);

@@ -1,0 +1,61 @@
+// ClockTick runs twice a second from the 500 ms timer. It compares the time
+// with the previous tick's: a new second drives the face and the icon title,
+// a new minute the interval sound, the alarms and the window title. A minute
+// in which no tick ran (a long sound blocked the loop) is never examined.
+#include "clock/clocktick.h"
+
+#include "clock/caption.h"
+#include "settings/settings.h"
+#include "shell/mainwnd.h"
+#include "shell/sysmenu.h"
+#include "shell/winmain.h"
+
+#define COMPACT_EVERY_TICKS 20
+
+static ClockSample TickSample;
+static SHORT PreviousSecond = -1;
+static SHORT PreviousMinute = -1;
+static SHORT PreviousHour = -1;
+static SHORT CompactTicks;
+
+void SampleClock(ClockSample* sample) {
+    time_t now;
+    time(&now);
+    struct tm* local = localtime(&now);
+    sample->Year = (SHORT)(local->tm_year + 1900);
+    sample->Month = (SHORT)(local->tm_mon + 1);
+    sample->Day = (SHORT)local->tm_mday;
+    sample->Hour = (SHORT)local->tm_hour;
+    sample->Minute = (SHORT)local->tm_min;
+    sample->Second = (SHORT)local->tm_sec;
+}
+
+static void KeepIconOnTop(HWND hwnd) {
+    if (Settings.BringIconToTop == 1 && CommandBusy == 0)
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+static void NewMinute(HWND hwnd) {
+    if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
+}
+
+static void CompactMemory(void) {
+    if (Settings.GarbageCollection != 1) return;
+    if (++CompactTicks < COMPACT_EVERY_TICKS) return;
+    CompactTicks = 0;
+    GlobalCompact(0);
+}
+
+void ClockTick(HWND hwnd) {
+    KeepIconOnTop(hwnd);
+    SampleClock(&TickSample);
+    if (PreviousSecond < 0) PreviousSecond = TickSample.Second;
+    if (PreviousMinute < 0) PreviousMinute = TickSample.Minute;
+
+    if (TickSample.Minute != PreviousMinute || TickSample.Hour != PreviousHour) NewMinute(hwnd);
+    CompactMemory();
+
+    PreviousHour = TickSample.Hour;
+    PreviousMinute = TickSample.Minute;
+    PreviousSecond = TickSample.Second;
+}

@@ -1,0 +1,120 @@
+// NOZOWNDPROC: the clock's window, which lives minimized. It makes and frees
+// what lives as long as the clock, loads and saves the settings, keeps the
+// window from ever being opened and turns clicks on the icon into speech.
+#include "shell/mainwnd.h"
+
+#include "res/resource.h"
+#include "clock/caption.h"
+#include "clock/clocktick.h"
+#include "settings/profile.h"
+#include "settings/settings.h"
+#include "shell/sysmenu.h"
+#include "shell/winmain.h"
+#include "sound/speech.h"
+
+SHORT LastIconX = -100;
+SHORT LastIconY = -100;
+SHORT TitleShowsTime;
+SHORT FaceFrame = 1;
+SHORT HelpOpen;
+char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
+char  BrowseExtension[8];
+char  BrowseFileName[80];
+
+// The working directory with exactly one backslash at its end; the root of
+// a drive already has one.
+static void SetBrowseDirectory(void) {
+    _getcwd(BrowseDirectory, BROWSE_DIRECTORY_SIZE - 1);
+    int length = lstrlen(BrowseDirectory);
+    if (length == 0 || *AnsiPrev(BrowseDirectory, BrowseDirectory + length) != '\\')
+        lstrcat(BrowseDirectory, "\\");
+}
+
+// The values that stand wherever the settings file has nothing to say.
+static void SetStartupDefaults(void) {
+    Settings.AnimateIcon = 1;
+    Settings.IntervalTime = IDC_INTERVAL_30MIN;
+    Settings.NEndingOfWord = 0;
+    Settings.ZeroHto12H = 0;
+    Settings.Hour24 = 0;
+    Settings.TalkAmPm = 1;
+    Settings.TimeSound = IDC_SOUND_VOICE;
+    Settings.CaptionType = IDC_CAPTION_NONE;
+    HelpOpen = 0;
+}
+
+static void SetAlarmCheckMarks(HWND hwnd) {
+    for (int i = 0; i < ALARM_COUNT; i++)
+        SetAlarmCheckMark(hwnd, IDM_ALARM1 + 16 * i, Settings.Alarm[i].AlarmEnable);
+    CheckMenuItem(GetSystemMenu(hwnd, FALSE), IDM_HOLDALARMS,
+                  MF_BYCOMMAND | (Settings.EnableAllAlarm != 1 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+static void CreateClock(HWND hwnd) {
+    SetBrowseDirectory();
+    lstrcpy(BrowseExtension, ".WAV");
+    BrowseFileName[0] = '\0';
+    for (int i = 0; i < ALARM_COUNT; i++) Settings.Alarm[i].AlarmWaveFileN[0] = '\0';
+    Settings.NTimeWaveFile[0] = '\0';
+    AlarmNoticeWindow = NULL;
+
+    SetStartupDefaults();
+    BuildSystemMenu(hwnd);
+    LocateSettingsFile();
+    LoadSettings(hwnd);
+    SaveSettings(hwnd);
+
+    FaceFrame = 1;
+    TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);
+    ClockSample now;
+    SampleClock(&now);
+    if (Settings.HideIcon == 0) UpdateCaption(hwnd, now.Hour, now.Minute);
+    SetAlarmCheckMarks(hwnd);
+    SetTimer(hwnd, ClockTimerId, 500, NULL);
+}
+
+static void DestroyClock(HWND hwnd) {
+    KillTimer(hwnd, ClockTimerId);
+    if (SpeakAndQuit == 0) SaveSettings(hwnd);
+    PostQuitMessage(0);
+}
+
+static void SpeakNow(void) {
+    ClockSample now;
+    SampleClock(&now);
+    AnnounceTime(now.Hour, now.Minute);
+}
+
+static void RememberIconPosition(LPARAM lParam) {
+    LastIconX = (SHORT)LOWORD(lParam);
+    LastIconY = (SHORT)HIWORD(lParam);
+}
+
+LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        CreateClock(hwnd);
+        return 0;
+    case WM_DESTROY:
+        DestroyClock(hwnd);
+        return 0;
+    case WM_MOVE:
+        RememberIconPosition(lParam);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_QUERYOPEN:
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SPEAKTIME:
+        SpeakNow();
+        return 0;
+    case WM_TIMER:
+        ClockTick(hwnd);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}

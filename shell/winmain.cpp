@@ -1,0 +1,145 @@
+// Nozo Clock･S: a talking desk clock that lives as an icon.
+//
+// Windows: MainWindow (class and title ProductCaption, shell/mainwnd.cpp),
+//   never opened, only minimized or hidden; its system menu is the whole user
+//   interface (shell/sysmenu.cpp).
+// Timers: ClockTimerId, 500 ms, drives ClockTick (clock/clocktick.cpp), which
+//   reads the time and runs the face, the title, the interval sound and the
+//   alarms once per new second or minute.
+// Sounds: every sound goes through sndPlaySound (sound/wave.cpp); the spoken
+//   time is built from recorded fragments (sound/speech.cpp).
+// Settings: one global record (settings/settings.cpp) kept in nozos.ini
+//   beside the program (settings/profile.cpp).
+// Start reading at WinMain below, then NOZOWNDPROC.
+#include "shell/winmain.h"
+
+#include "res/resource.h"
+#include "clock/clocktick.h"
+#include "clock/caption.h"
+#include "settings/settings.h"
+#include "shell/mainwnd.h"
+#include "sound/speech.h"
+#include "sound/wave.h"
+
+HWND      MainWindow;
+HINSTANCE hInst;
+char      ProductCaption[PRODUCT_CAPTION_SIZE];
+WORD      WaveDeviceCount;
+WORD      MidiDeviceCount;
+SHORT     SpeakAndQuit;
+SHORT     NoStartupAbout;
+SHORT     AboutCountdown;
+HWND      AlarmNoticeWindow;
+
+// A second start only brings the running clock's icon back.
+static void ShowRunningClock(HINSTANCE hInstance) {
+    LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));
+    HWND running = FindWindow(ProductCaption, NULL);
+    if (running) ShowWindow(running, SW_SHOWMINIMIZED);
+}
+
+static BOOL HasWaveDevice(HINSTANCE hInstance) {
+    WORD count = waveOutGetNumDevs();
+    WaveDeviceCount = count > MAX_WAVE_DEVICES ? MAX_WAVE_DEVICES : count;
+    if (WaveDeviceCount > 0) return TRUE;
+
+    char text[100];
+    LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));
+    LoadString(hInstance, IDS_NOWAVEDEVICE, text, sizeof(text));
+    MessageBox(NULL, text, ProductCaption, MB_OK);
+    return FALSE;
+}
+
+// -N and -X, anywhere, upper or lower case; the byte after a minus is taken
+// as the switch letter and never starts a switch itself.
+void ParseCommandLine(LPCSTR cmdLine) {
+    SpeakAndQuit = 0;
+    for (LPCSTR p = cmdLine; *p != '\0'; p++) {
+        if (*p != '-') continue;
+        p++;
+        if (*p == '\0') break;
+        if (*p == 'N' || *p == 'n') NoStartupAbout = 1;
+        if (*p == 'X' || *p == 'x') SpeakAndQuit = 1;
+    }
+}
+
+static void RegisterClockClass(HINSTANCE hInstance) {
+    WNDCLASS wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = NOZOWNDPROC;
+    wc.hInstance = hInstance;
+    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = ProductCaption;
+    RegisterClass(&wc);
+}
+
+static int RunMessageLoop(void) {
+    MSG msg;
+    while (GetMessage(&msg, NULL, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return msg.wParam;
+}
+
+static void SpeakOnceAndQuit(void) {
+    ClockSample now;
+    SampleClock(&now);
+    AnnounceTime(now.Hour, now.Minute);
+    DestroyWindow(MainWindow);
+}
+
+static void ShowClockIcon(void) {
+    if (Settings.HideIcon == 1) {
+        ShowWindow(MainWindow, SW_HIDE);
+        if (IconTitleWindow) ShowWindow(IconTitleWindow, SW_HIDE);
+    } else {
+        ShowWindow(MainWindow, SW_SHOWMINIMIZED);
+    }
+    UpdateWindow(MainWindow);
+}
+
+static void OpenStartupAbout(void) {
+    if (NoStartupAbout == 1) return;
+    AboutCountdown = 2;
+    SendMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0);
+}
+
+// -32 or less in either coordinate (the -100 of a position never saved)
+// means there is no position to go back to.
+static void RestoreIconPosition(void) {
+    if (Settings.RestorePosition != 1 || Settings.IconPosX < -31 || Settings.IconPosY < -31) return;
+    SetWindowPos(MainWindow, 0, Settings.IconPosX, Settings.IconPosY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    if (Settings.HideIcon == 0) {
+        ClockSample now;
+        SampleClock(&now);
+        UpdateCaption(MainWindow, now.Hour, now.Minute);
+    } else {
+        SetWindowText(MainWindow, ProductCaption);
+    }
+}
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
+    if (hPrevInstance) {
+        ShowRunningClock(hInstance);
+        return 0;
+    }
+    if (!HasWaveDevice(hInstance)) return 0;
+    MidiDeviceCount = midiOutGetNumDevs();
+    ParseCommandLine(lpCmdLine);
+
+    hInst = hInstance;
+    LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));
+    RegisterClockClass(hInstance);
+    MainWindow = CreateWindow(ProductCaption, ProductCaption, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, NULL, NULL,
+                              hInstance, NULL);
+
+    if (SpeakAndQuit == 1) {
+        SpeakOnceAndQuit();
+        return RunMessageLoop();
+    }
+    ShowClockIcon();
+    OpenStartupAbout();
+    RestoreIconPosition();
+    return RunMessageLoop();
+}

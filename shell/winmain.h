@@ -1,0 +1,18 @@
+// Start-up: the process-wide state that WinMain fills in.
+#pragma once
+
+#include <windows.h>
+
+#define PRODUCT_CAPTION_SIZE 20
+
+extern HWND      MainWindow;
+extern HINSTANCE hInst;
+extern char      ProductCaption[PRODUCT_CAPTION_SIZE];
+extern WORD      WaveDeviceCount;
+extern WORD      MidiDeviceCount;
+extern SHORT     SpeakAndQuit;
+extern SHORT     NoStartupAbout;
+extern SHORT     AboutCountdown;
+extern HWND      AlarmNoticeWindow;
+
+void ParseCommandLine(LPCSTR cmdLine);
