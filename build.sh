@@ -1,0 +1,49 @@
+#!/bin/sh
+# Sets up a Debian machine for the clock, builds it, and starts it or tests it.
+#   ./build.sh run     install what is missing, build, start the clock
+#   ./build.sh test    install what is missing, build, run every test
+set -eu
+cd "$(dirname "$0")"
+
+PACKAGES="cmake g++ make pkg-config python3 libasound2-dev libasound2-plugins alsa-utils \
+libgtest-dev libgmock-dev googletest libbenchmark-dev"
+
+install_missing() {
+    missing=""
+    for p in $PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
+}
+
+build() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j"$(nproc)"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build
+    exec build/nozos
+    ;;
+test)
+    install_missing
+    build
+    cd build
+    if ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1; then status=0; else status=1; fi
+    grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" ctest.log || true
+    tail -n 40 ctest.log | grep -v "^$" | grep -E "Failed|\*\*\*" || true
+    summary=$(grep -E "tests passed, [0-9]+ tests failed out of" ctest.log || echo "no tests ran")
+    echo "Summary: $summary"
+    exit $status
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
