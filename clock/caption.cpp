@@ -5,6 +5,9 @@
 #include "shell/winmain.h"
 
 HWND IconTitleWindow;
+static BOOL TitleSearchRunning;
+
+#define ICON_TITLE_CLASS "#32772"
 
 // The title for CaptionType 161 (the time) or 162 (the time and the
 // product). Noon and the hours before it are shown with AM.
@@ -28,6 +31,7 @@ void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute) {
         FormatTimeTitle(title, hour, minute, TRUE);
         break;
     case IDC_CAPTION_ICONONLY:
+        UpdateTitleWindow(hwnd);
         return;
     default:
         lstrcpy(title, ProductCaption);
@@ -35,4 +39,30 @@ void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute) {
     }
     SetWindowText(hwnd, title);
     if (IconTitleWindow && !IsWindowVisible(IconTitleWindow)) ShowWindow(IconTitleWindow, SW_SHOWNOACTIVATE);
+}
+
+// The system's icon title window is found once, by its class and by being
+// the title of this window; with the time drawn into the icon it is hidden.
+void UpdateTitleWindow(HWND hwnd) {
+    if (Settings.CaptionType == IDC_CAPTION_ICONONLY && IconTitleWindow && IsWindowVisible(IconTitleWindow)) {
+        ShowWindow(IconTitleWindow, SW_HIDE);
+        return;
+    }
+    if (IconTitleWindow || TitleSearchRunning) return;
+
+    TitleSearchRunning = TRUE;
+    FARPROC enumProc = MakeProcInstance((FARPROC)ENUMCHILDFUNC, hInst);
+    EnumTaskWindows(GetCurrentTask(), (WNDENUMPROC)enumProc, 0);
+    FreeProcInstance(enumProc);
+    TitleSearchRunning = FALSE;
+}
+
+BOOL CALLBACK ENUMCHILDFUNC(HWND hwnd, LPARAM lParam) {
+    char className[10];
+    GetClassName(hwnd, className, sizeof(className));
+    if (lstrcmp(className, ICON_TITLE_CLASS) == 0 && GetParent(hwnd) == MainWindow) {
+        IconTitleWindow = hwnd;
+        return FALSE;
+    }
+    return TRUE;
 }

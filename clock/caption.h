@@ -6,3 +6,5 @@
 extern HWND IconTitleWindow;
 
 void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute);
+void UpdateTitleWindow(HWND hwnd);
+BOOL CALLBACK ENUMCHILDFUNC(HWND hwnd, LPARAM lParam);

@@ -4,11 +4,14 @@
 // in which no tick ran (a long sound blocked the loop) is never examined.
 #include "clock/clocktick.h"
 
+#include "alarm/alarmcheck.h"
+#include "alarm/ring.h"
 #include "clock/caption.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/sysmenu.h"
 #include "shell/winmain.h"
+#include "sound/chime.h"
 
 #define COMPACT_EVERY_TICKS 20
 
@@ -35,8 +38,22 @@ static void KeepIconOnTop(HWND hwnd) {
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-static void NewMinute(HWND hwnd) {
+static void NewSecond(HWND hwnd) {
+    UpdateTitleWindow(hwnd);
+}
+
+// Tells whether the interval sound is due; the alarms ring on the way.
+static BOOL NewMinute(HWND hwnd) {
+    BOOL due = IsIntervalMinute(TickSample.Minute);
+    if (Settings.EnableAllAlarm == 1)
+        CheckAlarms(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
     if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
+    return due;
+}
+
+// The sound of a minute that is held back is dropped, not delayed.
+static BOOL IsIntervalHeldBack(void) {
+    return IsCommPortBusy() || IsMidiOutBusy() || AlarmSoundLooping == 1;
 }
 
 static void CompactMemory(void) {
@@ -47,12 +64,16 @@ static void CompactMemory(void) {
 }
 
 void ClockTick(HWND hwnd) {
+    BOOL intervalDue = FALSE;
+
     KeepIconOnTop(hwnd);
     SampleClock(&TickSample);
     if (PreviousSecond < 0) PreviousSecond = TickSample.Second;
     if (PreviousMinute < 0) PreviousMinute = TickSample.Minute;
 
-    if (TickSample.Minute != PreviousMinute || TickSample.Hour != PreviousHour) NewMinute(hwnd);
+    if (TickSample.Second != PreviousSecond && IsWindowVisible(hwnd)) NewSecond(hwnd);
+    if (TickSample.Minute != PreviousMinute || TickSample.Hour != PreviousHour) intervalDue = NewMinute(hwnd);
+    if (intervalDue && !IsIntervalHeldBack()) PlayIntervalSound(TickSample.Hour, TickSample.Minute);
     CompactMemory();
 
     PreviousHour = TickSample.Hour;

@@ -108,9 +108,23 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_ACTIVATE:
+        if (wParam != 0 && AlarmNoticeWindow) SetActiveWindow(AlarmNoticeWindow);
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        SpeakNow();
+        return 0;
+    case WM_NCRBUTTONDOWN:
+        SpeakNow();
+        return 0;
     case WM_SPEAKTIME:
         SpeakNow();
         return 0;
+    case WM_COMMAND:
+        MenuCommand(hwnd, wParam, lParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        return SystemCommand(hwnd, message, wParam, lParam);
     case WM_TIMER:
         ClockTick(hwnd);
         return 0;

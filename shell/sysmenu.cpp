@@ -1,7 +1,11 @@
 #include "shell/sysmenu.h"
 
+#include "alarm/ring.h"
+#include "clock/clocktick.h"
 #include "res/resource.h"
+#include "settings/settings.h"
 #include "shell/winmain.h"
+#include "sound/speech.h"
 
 SHORT CommandBusy;
 SHORT CurrentAlarm;
@@ -35,4 +39,62 @@ void BuildSystemMenu(HWND hwnd) {
 
 void SetAlarmCheckMark(HWND hwnd, UINT command, SHORT enable) {
     CheckMenuItem(GetSystemMenu(hwnd, FALSE), command, MF_BYCOMMAND | (enable == 1 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+static void SpeakAndStayIcon(HWND hwnd) {
+    ClockSample now;
+    SampleClock(&now);
+    AnnounceTime(now.Hour, now.Minute);
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+}
+
+// Holding is memory only; the next full save takes it to the file.
+static void ToggleHoldAlarms(HWND hwnd) {
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (Settings.EnableAllAlarm == 1) {
+        CheckMenuItem(menu, IDM_HOLDALARMS, MF_BYCOMMAND | MF_CHECKED);
+        Settings.EnableAllAlarm = 0;
+    } else {
+        CheckMenuItem(menu, IDM_HOLDALARMS, MF_BYCOMMAND | MF_UNCHECKED);
+        Settings.EnableAllAlarm = 1;
+    }
+}
+
+// WM_SYSCOMMAND: the clock's own items, and every request to restore the
+// window, which speaks the time instead. The system's other items pass on.
+LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CommandBusy = 1;
+    switch (wParam & 0xFFF0) {
+    case IDM_HOLDALARMS:
+        ToggleHoldAlarms(hwnd);
+        break;
+    case SC_RESTORE:
+    case SC_SIZE:
+    case SC_MAXIMIZE:
+        SpeakAndStayIcon(hwnd);
+        break;
+    default:
+        CommandBusy = 0;
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    CommandBusy = 0;
+    return 0;
+}
+
+// WM_COMMAND: what the clock's own parts and other programs ask for.
+void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+    ClockSample now;
+    CommandBusy = 1;
+    switch (command) {
+    case IDM_SPEAKTIME:
+        SampleClock(&now);
+        AnnounceTime(now.Hour, now.Minute);
+        break;
+    case IDM_RINGALARM:
+        RingAlarm((SHORT)LOWORD(lParam));
+        break;
+    default:
+        break;
+    }
+    CommandBusy = 0;
 }

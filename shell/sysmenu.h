@@ -8,3 +8,5 @@ extern SHORT CurrentAlarm;
 
 void BuildSystemMenu(HWND hwnd);
 void SetAlarmCheckMark(HWND hwnd, UINT command, SHORT enable);
+LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam);

@@ -8,6 +8,7 @@
 #include "win16/user.h"
 #include "win16/crt.h"
 #include "win16/mmsystem.h"
+#include "win16/comm.h"
 
 // The program's entry point, called by the platform's main().
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

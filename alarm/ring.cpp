@@ -1,0 +1,54 @@
+#include "alarm/ring.h"
+
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "shell/winmain.h"
+#include "sound/wave.h"
+
+SHORT RingingAlarm;
+SHORT AlarmSoundLooping;
+
+#define ALARM_BEEP_REPEATS 3
+
+static void PlayAlarmBeeps(int times) {
+    BeginVolumeOverride();
+    for (int i = 0; i < times; i++) PlayWaveResource("WPIPIPI");
+    AlarmSoundLooping = 0;
+    EndVolumeOverride();
+}
+
+// A looping file keeps the clock's volume until its notice is closed.
+static void PlayAlarmFile(const AlarmEntry* alarm) {
+    BeginVolumeOverride();
+    if (alarm->AlarmLoop == 1) {
+        sndPlaySound(alarm->AlarmWaveFileN, SND_ASYNC | SND_LOOP | SND_NODEFAULT);
+        AlarmSoundLooping = 1;
+        return;
+    }
+    sndPlaySound(alarm->AlarmWaveFileN, SND_NODEFAULT);
+    AlarmSoundLooping = 0;
+    EndVolumeOverride();
+}
+
+static void PlayAlarmSound(const AlarmEntry* alarm) {
+    switch (alarm->AlarmSound) {
+    case IDC_ALARMSOUND_WAVE:
+        PlayAlarmFile(alarm);
+        break;
+    case IDC_ALARMSOUND_BEEP:
+        PlayAlarmBeeps(ALARM_BEEP_REPEATS);
+        break;
+    case IDC_ALARMSOUND_NONE:
+        AlarmSoundLooping = 0;
+        break;
+    default:
+        PlayAlarmBeeps(1);
+        break;
+    }
+}
+
+void RingAlarm(SHORT index) {
+    if (index < 0 || index >= ALARM_COUNT) return;
+    RingingAlarm = index;
+    PlayAlarmSound(&Settings.Alarm[index]);
+}
