@@ -7,6 +7,7 @@
 #include "alarm/alarmcheck.h"
 #include "alarm/ring.h"
 #include "clock/caption.h"
+#include "clock/face.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/sysmenu.h"
@@ -39,6 +40,10 @@ static void KeepIconOnTop(HWND hwnd) {
 }
 
 static void NewSecond(HWND hwnd) {
+    if (Settings.AnimateIcon == 1) AnimateFace();
+    if (IsTimeInIcon())
+        DrawTimeInIcon(TickSample.Hour, TickSample.Minute,
+                       TickSample.Minute != PreviousMinute || TickSample.Hour != PreviousHour);
     UpdateTitleWindow(hwnd);
 }
 

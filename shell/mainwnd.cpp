@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "clock/caption.h"
 #include "clock/clocktick.h"
+#include "clock/face.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/sysmenu.h"
@@ -20,6 +21,10 @@ SHORT HelpOpen;
 char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
 char  BrowseExtension[8];
 char  BrowseFileName[80];
+HBRUSH DialogBackgroundBrush;
+HBRUSH VolumeBackgroundBrush;
+static HBITMAP DialogBackgroundBitmap;
+static HBITMAP VolumeBackgroundBitmap;
 
 // The working directory with exactly one backslash at its end; the root of
 // a drive already has one.
@@ -43,6 +48,41 @@ static void SetStartupDefaults(void) {
     HelpOpen = 0;
 }
 
+static void CreateDrawingObjects(void) {
+    TimeFont = CreateFont(-10, 8, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH | FF_SWISS, "Helv");
+    DialogBackgroundBitmap = LoadBitmap(hInst, "BMP_BKGND");
+    DialogBackgroundBrush = CreatePatternBrush(DialogBackgroundBitmap);
+    VolumeBackgroundBitmap = LoadBitmap(hInst, "BMP_BKGND1");
+    VolumeBackgroundBrush = CreatePatternBrush(VolumeBackgroundBitmap);
+}
+
+static void DeleteDrawingObjects(void) {
+    DeleteObject(TimeFont);
+    DeleteObject(DialogBackgroundBrush);
+    DeleteObject(DialogBackgroundBitmap);
+    DeleteObject(VolumeBackgroundBrush);
+    DeleteObject(VolumeBackgroundBitmap);
+}
+
+static void LoadFaceIcons(void) {
+    FaceFrame = 1;
+    FaceIcon = LoadIcon(hInst, "NOZOICON");
+    FaceIconOther = LoadIcon(hInst, "NOZOICONL");
+    FaceIconStraight = LoadIcon(hInst, "NOZOICONT0");
+    FaceIconTalking = LoadIcon(hInst, "NOZOICONT1");
+    FaceIconWink = LoadIcon(hInst, "NOZOICONW0");
+}
+
+static void DestroyFaceIcons(void) {
+    DestroyIcon(DragIcon);
+    DestroyIcon(FaceIcon);
+    DestroyIcon(FaceIconOther);
+    DestroyIcon(FaceIconStraight);
+    DestroyIcon(FaceIconTalking);
+    DestroyIcon(FaceIconWink);
+}
+
 static void SetAlarmCheckMarks(HWND hwnd) {
     for (int i = 0; i < ALARM_COUNT; i++)
         SetAlarmCheckMark(hwnd, IDM_ALARM1 + 16 * i, Settings.Alarm[i].AlarmEnable);
@@ -56,6 +96,7 @@ static void CreateClock(HWND hwnd) {
     BrowseFileName[0] = '\0';
     for (int i = 0; i < ALARM_COUNT; i++) Settings.Alarm[i].AlarmWaveFileN[0] = '\0';
     Settings.NTimeWaveFile[0] = '\0';
+    CreateDrawingObjects();
     AlarmNoticeWindow = NULL;
 
     SetStartupDefaults();
@@ -64,7 +105,7 @@ static void CreateClock(HWND hwnd) {
     LoadSettings(hwnd);
     SaveSettings(hwnd);
 
-    FaceFrame = 1;
+    LoadFaceIcons();
     TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);
     ClockSample now;
     SampleClock(&now);
@@ -76,6 +117,8 @@ static void CreateClock(HWND hwnd) {
 static void DestroyClock(HWND hwnd) {
     KillTimer(hwnd, ClockTimerId);
     if (SpeakAndQuit == 0) SaveSettings(hwnd);
+    DeleteDrawingObjects();
+    DestroyFaceIcons();
     PostQuitMessage(0);
 }
 
@@ -83,6 +126,10 @@ static void SpeakNow(void) {
     ClockSample now;
     SampleClock(&now);
     AnnounceTime(now.Hour, now.Minute);
+}
+
+static void StartBlinkIfAnimated(void) {
+    if (Settings.AnimateIcon == 1) StartBlink();
 }
 
 static void RememberIconPosition(LPARAM lParam) {
@@ -106,8 +153,16 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_QUERYOPEN:
         return 0;
+    case WM_PAINT:
+        PaintIcon(hwnd);
+        return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_QUERYDRAGICON:
+        return DragIcon;
+    case WM_NCLBUTTONDOWN:
+        StartBlinkIfAnimated();
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_ACTIVATE:
         if (wParam != 0 && AlarmNoticeWindow) SetActiveWindow(AlarmNoticeWindow);
         return 0;
@@ -116,6 +171,7 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_NCRBUTTONDOWN:
         SpeakNow();
+        StartBlinkIfAnimated();
         return 0;
     case WM_SPEAKTIME:
         SpeakNow();

@@ -13,5 +13,7 @@ extern SHORT HelpOpen;
 extern char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
 extern char  BrowseExtension[8];
 extern char  BrowseFileName[80];
+extern HBRUSH DialogBackgroundBrush;
+extern HBRUSH VolumeBackgroundBrush;
 
 LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -30,6 +30,7 @@ SHORT     SpeakAndQuit;
 SHORT     NoStartupAbout;
 SHORT     AboutCountdown;
 HWND      AlarmNoticeWindow;
+HICON     DragIcon;
 
 // A second start only brings the running clock's icon back.
 static void ShowRunningClock(HINSTANCE hInstance) {
@@ -130,6 +131,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
     hInst = hInstance;
     LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));
+    DragIcon = LoadIcon(hInstance, "NOZOICON");
     RegisterClockClass(hInstance);
     MainWindow = CreateWindow(ProductCaption, ProductCaption, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, NULL, NULL,
                               hInstance, NULL);

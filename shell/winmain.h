@@ -14,5 +14,6 @@ extern SHORT     SpeakAndQuit;
 extern SHORT     NoStartupAbout;
 extern SHORT     AboutCountdown;
 extern HWND      AlarmNoticeWindow;
+extern HICON     DragIcon;
 
 void ParseCommandLine(LPCSTR cmdLine);

@@ -4,6 +4,7 @@
 // looked up between them and the fragments follow each other without a gap.
 #include "sound/speech.h"
 
+#include "clock/face.h"
 #include "settings/settings.h"
 #include "shell/winmain.h"
 #include "sound/wave.h"
@@ -77,21 +78,37 @@ static void PlayRecording(const RECORDING* recording) {
     sndPlaySound(recording->Bytes, SND_MEMORY | SND_NODEFAULT);
 }
 
+// While it speaks, the face opens and closes its mouth: one frame before
+// each fragment, starting open, and it is left closed.
+static HICON NextTalkingFrame(HICON frame) { return frame == FaceIconTalking ? FaceIconStraight : FaceIconTalking; }
+
 void SpeakTime(SHORT hour, SHORT minute) {
     LPCSTR names[PHRASE_PARTS];
     RECORDING signal = {0, NULL};
     RECORDING voice[PHRASE_PARTS];
+    BOOL animate = Settings.AnimateIcon == 1;
+    HDC hdc = animate ? GetWindowDC(MainWindow) : 0;
+    HICON frame = FaceIconTalking;
 
     ChoosePhrase(hour, minute, names);
     if (Settings.PreChime == 1) signal = LoadRecording("WPRETIME");
     for (int i = 0; i < PHRASE_PARTS; i++) voice[i] = LoadRecording(names[i]);
 
     if (Settings.PreChime == 1) PlayRecording(&signal);
-    for (int i = 0; i < PHRASE_PARTS; i++)
-        if (names[i] != NULL) PlayRecording(&voice[i]);
+    if (animate) RepaintIconBackground();
+    for (int i = 0; i < PHRASE_PARTS; i++) {
+        if (names[i] == NULL) continue;
+        if (animate) {
+            DrawIcon(hdc, FACE_X, FACE_Y, frame);
+            frame = NextTalkingFrame(frame);
+        }
+        PlayRecording(&voice[i]);
+    }
+    if (animate) DrawIcon(hdc, FACE_X, FACE_Y, FaceIconStraight);
 
     for (int i = PHRASE_PARTS - 1; i >= 0; i--) FreeRecording(&voice[i]);
     FreeRecording(&signal);
+    if (animate) ReleaseDC(MainWindow, hdc);
 }
 
 void AnnounceTime(SHORT hour, SHORT minute) {

@@ -5,6 +5,7 @@
 #include "win16/types.h"
 #include "win16/kernel.h"
 #include "win16/resource.h"
+#include "win16/gdi.h"
 #include "win16/user.h"
 #include "win16/crt.h"
 #include "win16/mmsystem.h"

@@ -22,4 +22,34 @@ std::optional<std::string> ToUnixPath(std::string_view dos_path);
 // Z:\... . Empty when a component has no CP932 spelling.
 std::optional<std::string> ToDosPath(std::string_view unix_path);
 
+// The drives that exist, in order.
+inline constexpr std::string_view kDriveLetters = "CZ";
+
+// The Unix directory that is the root of a drive letter (either case);
+// empty for a drive that does not exist.
+std::optional<std::string> DriveRoot(char letter);
+
+// The drive (upper case) that an absolute Unix path lies on.
+char DriveOf(std::string_view unix_path);
+
+// The current directory of a drive as a Unix path: the process's working
+// directory when it lies on that drive, else the directory last made
+// current there (RememberDirectory), else the drive's root.
+std::optional<std::string> DriveDirectory(char letter);
+// Notes `unix_dir` as the current directory of the drive it lies on.
+void RememberDirectory(const std::string& unix_dir);
+// The drive of the working directory (upper case).
+char CurrentDrive();
+
+// The user's home directory, without a trailing slash (except "/").
+std::string HomeDirectory();
+
+// The name of the entry of a Unix directory that `utf8_name` finds: the
+// exact spelling when it exists, else the first in byte order of those
+// that equal it when ASCII letters are compared without case.
+std::optional<std::string> FindEntryNoCase(const std::string& unix_dir, const std::string& utf8_name);
+
+// The CP932 name as UTF-8, or empty when it is not valid CP932.
+std::optional<std::string> NameToUtf8(std::string_view cp932_name);
+
 }  // namespace win16::dos

@@ -1,0 +1,39 @@
+// The program that this process runs, as the platform's main() or a test
+// harness announces it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace win16::kernel {
+
+struct ModuleInfo {
+    std::string unix_path;  // the program file
+};
+
+// Starts a module: its file name answers GetModuleHandle and
+// GetModuleFileName, its directory decides where profile files are
+// redirected, and the count of live callback instances starts at zero.
+void StartModule(const ModuleInfo& module);
+// Ends it: drops the instance claim and the cached profile files.
+void StopModule();
+
+// The running module, if one was started.
+const std::optional<ModuleInfo>& RunningModule();
+
+// The module name: the program file's name without its extension (the
+// running module's, else this process's executable's).
+std::string ModuleName();
+
+// True when this process is the first of its user to run `module_name`:
+// it then holds a lock in the user's runtime directory until StopModule.
+// False when another live process holds it. Where no lock can be made at
+// all, the program is let run (true).
+bool ClaimInstance(const std::string& module_name);
+
+// The per-user runtime directory of a module ($XDG_RUNTIME_DIR/<module>,
+// or /tmp/<module>-<uid> without it), made with mode 0700 when missing.
+// Empty when it cannot be made or is not the user's own.
+std::optional<std::string> RuntimeDirectory(const std::string& module_name);
+
+}  // namespace win16::kernel
