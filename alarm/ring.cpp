@@ -1,5 +1,6 @@
 #include "alarm/ring.h"
 
+#include "alarm/notice.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/winmain.h"
@@ -49,6 +50,11 @@ static void PlayAlarmSound(const AlarmEntry* alarm) {
 
 void RingAlarm(SHORT index) {
     if (index < 0 || index >= ALARM_COUNT) return;
+    const AlarmEntry* alarm = &Settings.Alarm[index];
     RingingAlarm = index;
-    PlayAlarmSound(&Settings.Alarm[index]);
+    // One notice at a time, whichever alarm opened it; it opens before the
+    // sound starts.
+    if ((alarm->AlarmPopup == IDC_POPUP_WINDOW || alarm->AlarmPopup == IDC_POPUP_MESSAGE) && !AlarmNoticeWindow)
+        AlarmNoticeWindow = OpenAlarmNotice(alarm->AlarmPopup);
+    PlayAlarmSound(alarm);
 }

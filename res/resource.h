@@ -19,6 +19,35 @@
 #define IDS_MENU_ABOUT          24
 #define IDS_MENU_SPEAKTIME      25
 #define IDS_MENU_HELP           26
+#define IDS_EMPTYALARMMESSAGE   32
+#define IDS_ALARMHOURRANGE      33
+#define IDS_ALARMMINUTERANGE    34
+#define IDS_ALARMNOFILE         35
+#define IDS_ALARMNOSOUNDNOWINDOW 36
+#define IDS_ALARMLOOPNOWINDOW   37
+#define IDS_ALARMDATEPASSED     38
+#define IDS_ALARMSET            39
+#define IDS_ALARMCLEARASK       40
+#define IDS_ALARMCAPTIONSET     41
+#define IDS_ALARMCAPTIONUNSET   42
+/* The twelve weekday choices of the alarm dialog, in list order */
+#define IDS_HIDEICONASK         43
+#define IDS_NOINTERVALFILE      44
+#define IDS_ENDING_DESU         45
+#define IDS_ENDING_YO           46
+#define IDS_ENDING_NONE         47
+#define IDS_WEEKDAY_00         48
+#define IDS_WEEKDAY_01         49
+#define IDS_WEEKDAY_02         50
+#define IDS_WEEKDAY_03         51
+#define IDS_WEEKDAY_04         52
+#define IDS_WEEKDAY_05         53
+#define IDS_WEEKDAY_06         54
+#define IDS_WEEKDAY_07         55
+#define IDS_WEEKDAY_08         56
+#define IDS_WEEKDAY_09         57
+#define IDS_WEEKDAY_10         58
+#define IDS_WEEKDAY_11         59
 
 /* Menu commands (multiples of 16, as the system menu reports them) */
 #define IDM_ABOUT               2064
@@ -75,5 +104,81 @@
 #define IDC_POPUP_NONE          312
 #define IDC_ALARM_WEEKDAY       340
 #define IDC_ALARM_DATE          341
+
+/* Dialogs, by the numbers of their templates */
+#define DLG_ALARM               1
+#define DLG_ABOUT               3
+#define DLG_OPTIONS             5
+#define DLG_INTERVAL            6
+#define DLG_ALARMNOTICE         7
+#define DLG_MESSAGENOTICE       10
+#define DLG_ALARMMESSAGE        13
+#define DLG_VOLUME              17
+#define DLG_FILESELECT          18
+
+/* Buttons that every dialog shares */
+#define IDC_CONFIRM             180     /* "OK", "了解", "セットする" */
+#define IDC_CANCEL              190
+#define IDC_CLEAR               191
+#define IDC_SOUNDTEST           174
+#define IDC_HELPBUTTON          200
+
+/* Alarm notices and About */
+#define IDC_FACEICON            271
+#define IDC_NOTICETEXT          282
+#define IDC_ABOUTPANEL          105
+#define IDC_ABOUTTITLE          294
+#define IDC_ABOUTVERSION        290
+#define NoticeTimerId           4
+#define AboutTimerId            2
+
+/* Alarm setting dialog */
+#define IDC_ALARMHOUR           175
+#define IDC_ALARMMINUTE         176
+#define IDC_HOURSPIN            172
+#define IDC_MINUTESPIN          173
+#define IDC_BROWSE              123
+#define IDC_WAVENAME            124
+#define IDC_ALARMLOOP           130
+#define IDC_WEEKDAYLIST         350
+#define IDC_EVERYYEAR           351
+#define IDC_ALARMYEAR           352
+#define IDC_ALARMMONTH          353
+#define IDC_ALARMDAY            354
+#define IDC_YEARSPIN            355
+#define IDC_MONTHSPIN           356
+#define IDC_DAYSPIN             357
+
+/* Other settings dialog */
+#define IDC_ANIMATEICON         150
+#define IDC_HOUR24              152
+#define IDC_GARBAGECOLLECTION   154
+#define IDC_BRINGICONTOTOP      155
+#define IDC_COMMCHECK           156
+#define IDC_RESTOREPOSITION     157
+#define IDC_HIDEICON            158
+#define IDC_CHECKMIDI           159
+#define IDC_VOLUMEBUTTON        330
+
+/* Interval settings dialog */
+#define IDC_BROWSEINTERVAL      270
+#define IDC_INTERVALWAVENAME    211
+#define IDC_PRECHIME            212
+#define IDC_TALKAMPM            170
+#define IDC_ENDINGLIST          210
+#define IDC_ZEROHTO12H          153
+
+/* Sound file browser */
+#define IDC_FILENAME            370
+#define IDC_FILEPATH            371
+#define IDC_FILELIST            372
+
+/* Volume dialog */
+#define IDC_SETVOLUME           331
+#define IDC_VOLUMETEXT          332
+#define IDC_VOLUMEBAR           333
+
+/* Alarm message dialog */
+#define IDC_MESSAGEEDIT         300
 
 #endif

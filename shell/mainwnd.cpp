@@ -3,6 +3,7 @@
 // window from ever being opened and turns clicks on the icon into speech.
 #include "shell/mainwnd.h"
 
+#include "alarm/notice.h"
 #include "res/resource.h"
 #include "clock/caption.h"
 #include "clock/clocktick.h"
@@ -97,6 +98,8 @@ static void CreateClock(HWND hwnd) {
     for (int i = 0; i < ALARM_COUNT; i++) Settings.Alarm[i].AlarmWaveFileN[0] = '\0';
     Settings.NTimeWaveFile[0] = '\0';
     CreateDrawingObjects();
+    AlarmNoticeProc = MakeProcInstance((FARPROC)DLGALMPOPUPPROC, hInst);
+    MessageNoticeProc = MakeProcInstance((FARPROC)DLGMSGPOPUPPROC, hInst);
     AlarmNoticeWindow = NULL;
 
     SetStartupDefaults();
@@ -119,6 +122,8 @@ static void DestroyClock(HWND hwnd) {
     if (SpeakAndQuit == 0) SaveSettings(hwnd);
     DeleteDrawingObjects();
     DestroyFaceIcons();
+    FreeProcInstance(AlarmNoticeProc);
+    FreeProcInstance(MessageNoticeProc);
     PostQuitMessage(0);
 }
 

@@ -1,10 +1,16 @@
 #include "shell/sysmenu.h"
 
+#include "alarm/alarmdlg.h"
 #include "alarm/ring.h"
 #include "clock/clocktick.h"
 #include "res/resource.h"
+#include "settings/aboutdlg.h"
+#include "settings/configdlg.h"
 #include "settings/settings.h"
+#include "shell/dialogs.h"
+#include "shell/help.h"
 #include "shell/winmain.h"
+#include "sound/intervaldlg.h"
 #include "sound/speech.h"
 
 SHORT CommandBusy;
@@ -60,11 +66,38 @@ static void ToggleHoldAlarms(HWND hwnd) {
     }
 }
 
+// An alarm ringing meanwhile does not change the alarm being set up.
+static void RunAlarmDialog(HWND hwnd, UINT command) {
+    CurrentAlarm = (SHORT)((command - IDM_ALARM1) / 16);
+    RunModalDialog(MainWindow, DLG_ALARM, DLGALARMPROC);
+    SetAlarmCheckMark(hwnd, command, Settings.Alarm[CurrentAlarm].AlarmEnable);
+}
+
 // WM_SYSCOMMAND: the clock's own items, and every request to restore the
 // window, which speaks the time instead. The system's other items pass on.
 LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CommandBusy = 1;
-    switch (wParam & 0xFFF0) {
+    UINT command = wParam & 0xFFF0;
+    switch (command) {
+    case IDM_ABOUT:
+        RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
+        break;
+    case IDM_INTERVAL:
+        RunModalDialog(MainWindow, DLG_INTERVAL, DLGINTERVALPROC);
+        break;
+    case IDM_OPTIONS:
+        RunModalDialog(MainWindow, DLG_OPTIONS, DLGCONFIGPROC);
+        break;
+    case IDM_ALARM1:
+    case IDM_ALARM2:
+    case IDM_ALARM3:
+    case IDM_ALARM4:
+    case IDM_ALARM5:
+        RunAlarmDialog(hwnd, command);
+        break;
+    case IDM_HELP:
+        ShowHelp(MainWindow, HELP_INDEX, 0);
+        break;
     case IDM_HOLDALARMS:
         ToggleHoldAlarms(hwnd);
         break;
@@ -86,6 +119,9 @@ void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     ClockSample now;
     CommandBusy = 1;
     switch (command) {
+    case IDM_ABOUT:
+        RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
+        break;
     case IDM_SPEAKTIME:
         SampleClock(&now);
         AnnounceTime(now.Hour, now.Minute);

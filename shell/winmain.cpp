@@ -77,6 +77,7 @@ static void RegisterClockClass(HINSTANCE hInstance) {
 static int RunMessageLoop(void) {
     MSG msg;
     while (GetMessage(&msg, NULL, 0, 0)) {
+        if (AlarmNoticeWindow && IsDialogMessage(AlarmNoticeWindow, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -1,0 +1,97 @@
+// A notice pulls itself to the front every second and blinks its face until
+// OK or close; closing stops whatever sound plays and hands the device
+// volume back.
+#include "alarm/notice.h"
+
+#include "alarm/ring.h"
+#include "clock/face.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "shell/dialogs.h"
+#include "shell/mainwnd.h"
+#include "shell/winmain.h"
+#include "sound/wave.h"
+
+typedef struct tagNOTICESTATE {
+    UINT  TimerId;
+    SHORT BlinkPhase;   // kept from one notice to the next
+} NOTICESTATE;
+
+static NOTICESTATE AlarmNotice = {0, 1};
+static NOTICESTATE MessageNotice = {0, 1};
+
+FARPROC AlarmNoticeProc;
+FARPROC MessageNoticeProc;
+
+static void OpenNoticeWindow(HWND hDlg, NOTICESTATE* notice) {
+    CenterDialog(hDlg);
+    notice->TimerId = SetTimer(hDlg, NoticeTimerId, 1000, NULL);
+}
+
+static void BlinkNotice(HWND hDlg, NOTICESTATE* notice) {
+    BringWindowToTop(hDlg);
+    HWND iconControl = GetDlgItem(hDlg, IDC_FACEICON);
+    HDC hdc = GetDC(iconControl);
+    SetBkMode(hdc, TRANSPARENT);
+    if (notice->BlinkPhase == 1) {
+        notice->BlinkPhase = 2;
+        DrawIcon(hdc, 0, 0, FaceIconOther);
+    } else {
+        notice->BlinkPhase = 1;
+        DrawIcon(hdc, 0, 0, FaceIcon);
+    }
+    ReleaseDC(iconControl, hdc);
+}
+
+static void CloseNotice(HWND hDlg, NOTICESTATE* notice) {
+    sndPlaySound(NULL, 0);
+    EndVolumeOverride();
+    AlarmSoundLooping = 0;
+    KillTimer(hDlg, notice->TimerId);
+    DestroyWindow(hDlg);
+    AlarmNoticeWindow = NULL;
+}
+
+// Statics light grey, the ground and the button patterned.
+static HBRUSH NoticeColour(WPARAM wParam, LPARAM lParam) {
+    SetBkMode((HDC)wParam, TRANSPARENT);
+    if (HIWORD(lParam) == CTLCOLOR_STATIC) return (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+    return DialogBackgroundBrush;
+}
+
+static BOOL NoticeMessage(HWND hDlg, NOTICESTATE* notice, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OpenNoticeWindow(hDlg, notice);
+        return TRUE;
+    case WM_TIMER:
+        BlinkNotice(hDlg, notice);
+        return TRUE;
+    case WM_CTLCOLOR:
+        return (BOOL)NoticeColour(wParam, lParam);
+    case WM_COMMAND:
+        if (wParam != IDC_CONFIRM) return FALSE;
+        CloseNotice(hDlg, notice);
+        return TRUE;
+    case WM_CLOSE:
+        CloseNotice(hDlg, notice);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CALLBACK DLGALMPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    return NoticeMessage(hDlg, &AlarmNotice, message, wParam, lParam);
+}
+
+BOOL CALLBACK DLGMSGPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetDlgItemText(hDlg, IDC_NOTICETEXT, Settings.Alarm[RingingAlarm].AlarmMsgString);
+    return NoticeMessage(hDlg, &MessageNotice, message, wParam, lParam);
+}
+
+HWND OpenAlarmNotice(SHORT popup) {
+    if (popup == IDC_POPUP_WINDOW)
+        return CreateDialog(hInst, MAKEINTRESOURCE(DLG_ALARMNOTICE), MainWindow, (DLGPROC)AlarmNoticeProc);
+    return CreateDialog(hInst, MAKEINTRESOURCE(DLG_MESSAGENOTICE), MainWindow, (DLGPROC)MessageNoticeProc);
+}

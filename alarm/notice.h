@@ -1,0 +1,13 @@
+// The alarm notices: dialog 7 (a fixed text) and dialog 10 (the alarm's own
+// message), modeless, one at a time.
+#pragma once
+
+#include <windows.h>
+
+BOOL CALLBACK DLGALMPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK DLGMSGPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Callback instances of the two procedures, made with the main window.
+extern FARPROC AlarmNoticeProc;
+extern FARPROC MessageNoticeProc;
+
+HWND OpenAlarmNotice(SHORT popup);

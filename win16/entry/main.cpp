@@ -1,0 +1,60 @@
+// The process entry point: starts the platform's services from the
+// environment, hands the command line to WinMain and stops them again.
+#include <windows.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "kernel/cp932.h"
+#include "kernel/module.h"
+#include "kernel/module_state.h"
+#include "kernel/time_source.h"
+#include "mmsystem/sound_system.h"
+#include "user/context.h"
+
+namespace {
+
+std::string ExecutablePath(const char* argv0) {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return argv0;
+    return std::string(path, static_cast<size_t>(length));
+}
+
+// The arguments joined by blanks, as a Windows command line, in the
+// program's own code page; an argument it cannot spell is left out.
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; i++) {
+        std::optional<std::string> argument = win16::cp932::FromUtf8(argv[i]);
+        if (!argument) continue;
+        if (!line.empty()) line += ' ';
+        line += *argument;
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int64_t fake_start_ms = win16::ParseLocalTimeMs(std::getenv("NOZOS_FAKE_TIME"));
+    win16::RealTimeSource clock(fake_start_ms);
+    win16::SetTimeSource(&clock);
+
+    win16::kernel::StartModule({ExecutablePath(argv[0])});
+    win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
+    win16::user::StartUser();
+
+    const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName()) ? 0 : win16::kAppInstance;
+    std::string command_line = CommandLine(argc, argv);
+    const int exit_code = WinMain(win16::kAppInstance, previous, command_line.data(), SW_SHOWNORMAL);
+
+    win16::user::StopUser();
+    win16::mmsystem::StopSound();
+    win16::kernel::StopModule();
+    win16::SetTimeSource(nullptr);
+    return exit_code;
+}
