@@ -1,0 +1,97 @@
+#include "clock_harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kernel/module.h"
+#include "kernel/module_state.h"
+#include "kernel/time_source.h"
+#include "mmsystem/sound_system.h"
+
+namespace {
+
+std::filesystem::path MakeTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nozos-test-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    if (made == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    return made;
+}
+
+win16::testing::RunnerOptions OptionsAt(const char* local_time) {
+    win16::testing::RunnerOptions options;
+    options.wall_start_ms = win16::ParseLocalTimeMs(local_time);
+    if (options.wall_start_ms < 0) throw std::invalid_argument("not a local time");
+    return options;
+}
+
+// The clock's globals are its program state; a second start in the same
+// process would begin from the first one's.
+void RequireFirstStartOfProcess() {
+    static bool started = false;
+    if (started) throw std::logic_error("the clock runs once per process: run tests through CTest");
+    started = true;
+}
+
+}  // namespace
+
+ClockHarness::ClockHarness(const char* local_time, win16::mmsystem::RecordingSink::Devices devices)
+    : directory_(MakeTemporaryDirectory()),
+      sound_(std::make_shared<win16::mmsystem::RecordingSink>(std::move(devices))),
+      runner_(OptionsAt(local_time)) {
+    setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
+    win16::kernel::StartModule({(directory_ / "nozos").string()});
+    win16::mmsystem::SoundConfig sound;
+    sound.output = win16::mmsystem::SoundConfig::Output::kRecording;
+    sound.recording = sound_;
+    win16::mmsystem::StartSound(sound);
+    runner_.Headless().SetPrintMessageBoxes(false);
+}
+
+ClockHarness::~ClockHarness() {
+    runner_.Stop();
+    win16::mmsystem::StopSound();
+    win16::kernel::StopModule();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+void ClockHarness::WriteSettings(std::string_view bytes) const {
+    std::ofstream(SettingsPath(), std::ios::binary) << bytes;
+}
+
+std::string ClockHarness::ReadSettings() const {
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void ClockHarness::Start(const char* command_line) {
+    RequireFirstStartOfProcess();
+    command_line_ = command_line;
+    runner_.Start([this] { return WinMain(win16::kAppInstance, 0, command_line_.data(), SW_SHOWNORMAL); });
+}
+
+void ClockHarness::Close() {
+    runner_.Call([] { PostMessage(FindWindow("Nozo Clock\xA5S", nullptr), WM_CLOSE, 0, 0); });
+    runner_.RunUntilIdle();
+}
+
+std::vector<std::string> ClockHarness::SoundRequests() const { return SoundRequestsSince(0); }
+
+std::vector<std::string> ClockHarness::SoundRequestsSince(uint64_t since) const {
+    std::vector<std::string> names;
+    for (const auto& request : sound_->requests())
+        if (request.ms >= since) names.push_back(request.name);
+    return names;
+}
+
+std::string SettingsFile(const std::vector<std::string>& lines) {
+    std::string file = "[Nozo Clock\xA5S]\r\n";
+    for (const std::string& line : lines) file += line + "\r\n";
+    return file;
+}

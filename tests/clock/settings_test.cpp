@@ -1,0 +1,183 @@
+// nozos.ini as the clock reads and writes it, through the real program.
+#include <gtest/gtest.h>
+
+#include "clock_harness.h"
+#include "settings/profile.h"
+#include "settings/settings.h"
+#include "shell/mainwnd.h"
+#include "shell/winmain.h"
+
+namespace {
+
+std::vector<std::string> AlarmLines(int n) {
+    std::vector<std::string> lines;
+    for (const char* line : {"AlarmEnable%d=0", "AlarmSound%d=121", "AlarmPopup%d=310", "AlarmMsgString%d=",
+                             "AlarmHour%d=0", "AlarmMin%d=0", "AlarmLoop%d=0", "AlarmWaveFileN%d=",
+                             "AlarmWindowAutoDestroy%d=0", "AlarmDayOrWeek%d=340", "AlarmWeek%d=0",
+                             "AlarmEveryYear%d=0", "AlarmYear%d=-1", "AlarmMonth%d=-1", "AlarmDay%d=-1",
+                             "AlarmEYear%d=0"}) {
+        char text[64];
+        snprintf(text, sizeof text, line, n);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// What a first start writes: every key in its order, the icon position
+// left out (the window never reported one).
+std::string FirstStartFile() {
+    std::vector<std::string> lines = {
+        "IntervalTime=30", "PreChime=1", "NEndingOfWord=0", "HourZero=0", "Hour24=0", "TalkAmPm=1", "TimeSound=3",
+        "NTimeWaveFile=", "AnimateIcon=1", "CaptionType=160", "ZeroHto12H=0", "GarbageCollection=0",
+        "BringIconToTop=0", "TalkStartUp=0", "CommCheck=0", "RestorePosition=0", "HideIcon=0", "CheckMIDI=0",
+        "SetVolume=0", "WaveVolume=10", "EnableAllAlarm=1"};
+    for (int n = 1; n <= 5; n++) {
+        std::vector<std::string> alarm = AlarmLines(n);
+        lines.insert(lines.end(), alarm.begin(), alarm.end());
+    }
+    return SettingsFile(lines);
+}
+
+std::string Line(const std::string& file, const std::string& key) {
+    size_t at = file.find("\r\n" + key + "=");
+    if (at == std::string::npos) return "<missing>";
+    size_t start = at + 2;
+    return file.substr(start, file.find("\r\n", start) - start);
+}
+
+TEST(SettingsFile, FirstStartWritesEveryKeyInOrderWithTheDefaults) {
+    ClockHarness clock;
+    clock.Start("-N");
+    EXPECT_EQ(clock.ReadSettings(), FirstStartFile());
+    EXPECT_EQ(Settings.IntervalTime, 236);
+    EXPECT_EQ(Settings.CaptionType, 160);
+    EXPECT_EQ(Settings.TalkAmPm, 1);
+    EXPECT_EQ(Settings.Alarm[4].AlarmYear, -1);
+}
+
+TEST(SettingsFile, EndingTheClockSavesAgainWithTheIconPosition) {
+    ClockHarness clock;
+    clock.Start("-N");
+    clock.Call([] { SendMessage(MainWindow, WM_MOVE, 0, MAKELPARAM(-31, 700)); });
+    clock.Close();
+    ASSERT_TRUE(clock.Finished());
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "IconPosX"), "IconPosX=-31");
+    EXPECT_EQ(Line(file, "IconPosY"), "IconPosY=700");
+    // The position goes between RestorePosition and HideIcon.
+    EXPECT_LT(file.find("RestorePosition="), file.find("IconPosX="));
+    EXPECT_LT(file.find("IconPosY="), file.find("HideIcon="));
+}
+
+TEST(SettingsFile, APositionOfMinus32OrLessLeavesTheSavedOneAlone) {
+    ClockHarness clock;
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", "IconPosX=5", "IconPosY=6"}));
+    clock.Start("-N");
+    clock.Call([] { SendMessage(MainWindow, WM_MOVE, 0, MAKELPARAM(-32, 0)); });
+    clock.Close();
+    EXPECT_EQ(Line(clock.ReadSettings(), "IconPosX"), "IconPosX=5");
+    EXPECT_EQ(Line(clock.ReadSettings(), "IconPosY"), "IconPosY=6");
+}
+
+// A hand-edited file: values out of their sets, missing keys, overlong
+// texts, other sections and comments, no final newline.
+TEST(SettingsFile, HandEditedValuesLoadAsTheirRulesSayAndForeignLinesStay) {
+    ClockHarness clock;
+    const std::string longMessage(150, 'm');
+    const std::string longPath = "C:\\" + std::string(120, 'p') + ".WAV";
+    clock.WriteSettings("; my notes\r\n[Other]\r\nkey=value\r\n[nozo clock\xA5s]\r\n"
+                        "IntervalTime=45\r\nTimeSound=4\r\nHourZero=1\r\nGarbageCollection=257\r\n"
+                        "Hour24 = 1 \r\nAnimateIcon=yes\r\nMyOwnKey=kept\r\n"
+                        "AlarmPopup2=311\r\nAlarmPopup3=311\r\nAlarmMsgString3=" + longMessage + "\r\n"
+                        "NTimeWaveFile=" + longPath + "\r\nAlarmYear4=1999");
+    clock.Start("-N");
+
+    EXPECT_EQ(Settings.IntervalTime, 230);
+    EXPECT_EQ(Settings.TimeSound, 244);
+    EXPECT_EQ(Settings.ZeroHto12H, 1);       // ZeroHto12H missing wins over HourZero
+    EXPECT_EQ(Settings.GarbageCollection, 1);
+    EXPECT_EQ(Settings.Hour24, 1);
+    EXPECT_EQ(Settings.AnimateIcon, 0);
+    EXPECT_EQ(Settings.CaptionType, 162);    // missing, and not a first start
+    EXPECT_EQ(Settings.Alarm[1].AlarmPopup, 310);
+    EXPECT_EQ(Settings.Alarm[2].AlarmPopup, 311);
+    EXPECT_EQ(std::string(Settings.Alarm[2].AlarmMsgString), longMessage.substr(0, 100));
+    EXPECT_EQ(std::string(Settings.NTimeWaveFile), longPath.substr(0, 79));
+    EXPECT_EQ(Settings.Alarm[3].AlarmYear, 1999);
+
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(file.rfind("; my notes\r\n[Other]\r\nkey=value\r\n", 0), 0u) << file;
+    EXPECT_EQ(Line(file, "IntervalTime"), "IntervalTime=0");
+    EXPECT_EQ(Line(file, "TimeSound"), "TimeSound=4");
+    EXPECT_EQ(Line(file, "HourZero"), "HourZero=1");
+    EXPECT_EQ(Line(file, "ZeroHto12H"), "ZeroHto12H=1");
+    EXPECT_EQ(Line(file, "GarbageCollection"), "GarbageCollection=1");
+    EXPECT_EQ(Line(file, "MyOwnKey"), "MyOwnKey=kept");
+    EXPECT_EQ(Line(file, "AlarmPopup2"), "AlarmPopup2=310");
+}
+
+struct ConversionCase {
+    const char* stored;
+    SHORT loaded;
+    const char* saved;
+};
+
+// Both conversions in and out, each row through LoadSettings and
+// SaveSettings of the running clock.
+TEST(SettingsFile, IntervalAndSoundCodesConvertBothWays) {
+    ClockHarness clock;
+    clock.Start("-N");
+    const ConversionCase intervals[] = {{"0", 230, "0"},    {"1", 231, "1"},   {"5", 232, "5"},   {"10", 233, "10"},
+                                        {"15", 234, "15"},  {"20", 235, "20"}, {"30", 236, "30"}, {"60", 237, "60"},
+                                        {"45", 230, "0"},   {"-1", 230, "0"},  {"x", 230, "0"}};
+    const ConversionCase sounds[] = {{"1", 241, "1"}, {"2", 242, "2"}, {"3", 240, "3"}, {"4", 244, "4"},
+                                     {"5", 243, "5"}, {"6", 245, "6"}, {"7", 246, "7"}, {"0", 240, "3"},
+                                     {"8", 240, "3"}, {"-1", 240, "3"}};
+    auto check = [&](const char* key, const ConversionCase& row, SHORT* field) {
+        clock.Call([&] {
+            WritePrivateProfileString(ProductCaption, key, row.stored, SettingsFilePath);
+            LoadSettings(MainWindow);
+            EXPECT_EQ(*field, row.loaded) << key << "=" << row.stored;
+            SaveSettings(MainWindow);
+        });
+        EXPECT_EQ(Line(clock.ReadSettings(), key), std::string(key) + "=" + row.saved);
+    };
+    for (const ConversionCase& row : intervals) check("IntervalTime", row, &Settings.IntervalTime);
+    for (const ConversionCase& row : sounds) check("TimeSound", row, &Settings.TimeSound);
+}
+
+TEST(SettingsFile, BinaryJunkAndHugeLinesLoadDefaultsAndSurviveTheSave) {
+    ClockHarness clock;
+    std::string junk = std::string("\x00\xFF\x81\r\n", 5) + std::string(1 << 20, 'J') + "\r\n";
+    junk += "[Nozo Clock\xA5S]\r\nCaptionType=161\r\nBadKey\x82=\x83\r\nWaveVolume=\x81\x40\r\n";
+    clock.WriteSettings(junk);
+    clock.Start("-N");
+    EXPECT_EQ(Settings.CaptionType, 161);
+    EXPECT_EQ(Settings.WaveVolume, 0);  // not a number reads as 0
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(file.substr(0, junk.find("[Nozo")), junk.substr(0, junk.find("[Nozo")));
+    EXPECT_NE(file.find("BadKey\x82=\x83\r\n"), std::string::npos);
+    EXPECT_EQ(Line(file, "WaveVolume"), "WaveVolume=0");
+}
+
+TEST(SettingsFile, AWriteThatFailsShowsBothBoxesAndStopsAtThatKey) {
+    ClockHarness clock;
+    // A directory where the file should be: nothing can be read or written.
+    std::filesystem::create_directory(clock.SettingsPath());
+    clock.Start("-N");
+    const auto& boxes = clock.Screen().MessageBoxes();
+    // The first start saves inside the load and once more after it; both fail.
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, "\x83\x47\x83\x89\x81\x5B\x81\x46\x90\xDD\x92\xE8\x83\x74\x83\x40\x83\x43\x83\x8B "
+                             "\"nozos.ini\" \x82\xAA\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5"
+                             "\x82\xB5\x82\xBD");
+    EXPECT_EQ(boxes[0].caption, "Nozo Clock\xA5S");
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(boxes[1].text, std::string(SettingsFilePath));
+    EXPECT_EQ(boxes[1].caption, "nozos.ini.INI\x82\xCC\x83\x70\x83\x58");
+    EXPECT_EQ(boxes[1].style, static_cast<UINT>(MB_OK));
+    EXPECT_FALSE(clock.Screen().Beeps().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(clock.SettingsPath()));
+}
+
+}  // namespace

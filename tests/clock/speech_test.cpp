@@ -1,0 +1,177 @@
+// The spoken time and the volume override, through the running clock.
+#include <gtest/gtest.h>
+
+#include "clock_harness.h"
+#include "settings/settings.h"
+#include "shell/winmain.h"
+#include "sound/speech.h"
+#include "sound/wave.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct PhraseCase {
+    SHORT hour, minute;
+    Names fragments;
+};
+
+Names Spoken(ClockHarness& clock, SHORT hour, SHORT minute) {
+    const size_t before = clock.Sound().requests().size();
+    clock.Call([=] { AnnounceTime(hour, minute); });
+    Names names;
+    const auto requests = clock.Sound().requests();
+    for (size_t i = before; i < requests.size(); i++) names.push_back(requests[i].name);
+    return names;
+}
+
+void SetWording(SHORT preChime, SHORT amPm, SHORT zeroAs12, SHORT ending) {
+    Settings.PreChime = preChime;
+    Settings.TalkAmPm = amPm;
+    Settings.ZeroHto12H = zeroAs12;
+    Settings.NEndingOfWord = ending;
+    Settings.AnimateIcon = 0;
+}
+
+TEST(Speech, FullWordingSaysEachTimeWithItsFragments) {
+    ClockHarness clock;
+    clock.Start("-N");
+    SetWording(1, 1, 1, 0);
+    const PhraseCase cases[] = {
+        {0, 0, {"WPRETIME", "WCLKAM", "WCLK12H", "WCLK_DESU"}},
+        {0, 5, {"WPRETIME", "WCLKAM", "WCLK12H", "WCLK05M", "WCLK_DESU"}},
+        {9, 5, {"WPRETIME", "WCLKAM", "WCLK09H", "WCLK05M", "WCLK_DESU"}},
+        {10, 10, {"WPRETIME", "WCLKAM", "WCLK10H", "WCLK10M", "WCLK_DESU"}},
+        {11, 11, {"WPRETIME", "WCLKAM", "WCLK11H", "WCLK10", "WCLK01M", "WCLK_DESU"}},
+        {12, 0, {"WPRETIME", "WCLKPM", "WCLK12H", "WCLK_DESU"}},
+        {12, 30, {"WPRETIME", "WCLKPM", "WCLK12H", "WCLK30M", "WCLK_DESU"}},
+        {13, 47, {"WPRETIME", "WCLKPM", "WCLK01H", "WCLK40", "WCLK07M", "WCLK_DESU"}},
+        {18, 15, {"WPRETIME", "WCLKPM", "WCLK06H", "WCLK10", "WCLK05M", "WCLK_DESU"}},
+        {23, 59, {"WPRETIME", "WCLKPM", "WCLK11H", "WCLK50", "WCLK09M", "WCLK_DESU"}},
+        {11, 20, {"WPRETIME", "WCLKAM", "WCLK11H", "WCLK20M", "WCLK_DESU"}},
+        {23, 9, {"WPRETIME", "WCLKPM", "WCLK11H", "WCLK09M", "WCLK_DESU"}},
+    };
+    for (const PhraseCase& c : cases) EXPECT_EQ(Spoken(clock, c.hour, c.minute), c.fragments) << c.hour << ":" << c.minute;
+}
+
+TEST(Speech, PlainWordingAndTheOtherEndings) {
+    ClockHarness clock;
+    clock.Start("-N");
+    SetWording(0, 0, 0, 2);
+    EXPECT_EQ(Spoken(clock, 0, 0), (Names{"WCLK00H"}));
+    EXPECT_EQ(Spoken(clock, 0, 5), (Names{"WCLK00H", "WCLK05M"}));
+    EXPECT_EQ(Spoken(clock, 13, 47), (Names{"WCLK01H", "WCLK40", "WCLK07M"}));
+    EXPECT_EQ(Spoken(clock, 12, 0), (Names{"WCLK12H"}));  // noon stays 12 whatever ZeroHto12H says
+    SetWording(0, 0, 0, 1);
+    EXPECT_EQ(Spoken(clock, 7, 0), (Names{"WCLK07H", "WCLK_YO"}));
+    SetWording(0, 0, 0, 5);  // only a hand-edited file holds this: no ending
+    EXPECT_EQ(Spoken(clock, 7, 0), (Names{"WCLK07H"}));
+}
+
+TEST(Speech, ThePhraseIsTheRecordingsBackToBackAndTakesTheirLength) {
+    ClockHarness clock;
+    clock.Start("-N");
+    SetWording(1, 1, 1, 0);
+    const uint64_t before = clock.Now();
+    clock.Sound().Clear();
+    clock.Call([] { AnnounceTime(13, 47); });
+    const auto played = clock.Sound().played();
+    ASSERT_EQ(played.size(), 6u);
+    uint64_t total = 0;
+    for (size_t i = 0; i < played.size(); i++) {
+        EXPECT_EQ(played[i].format.rate, 22050u);
+        if (i > 0) EXPECT_EQ(played[i].start_ms, played[i - 1].start_ms + played[i - 1].length_ms);
+        total += played[i].length_ms;
+    }
+    // The announcement is synchronous: the clock has moved by the whole phrase.
+    EXPECT_EQ(clock.Now() - before, total);
+}
+
+TEST(VolumeOverride, SetsEveryDeviceThatAnswersAndPutsItBack) {
+    ClockHarness clock("2026-12-20 13:47:00", {.wave_out = 2, .without_volume = {0}});
+    clock.Start("-N");
+    clock.Call([] {
+        waveOutSetVolume(1, 0x12341234);
+        Settings.SetVolume = 1;
+        Settings.WaveVolume = 5;
+        BeginVolumeOverride();
+        DWORD volume = 0;
+        EXPECT_NE(waveOutGetVolume(0, &volume), (UINT)MMSYSERR_NOERROR);
+        EXPECT_EQ(waveOutGetVolume(1, &volume), (UINT)MMSYSERR_NOERROR);
+        EXPECT_EQ(volume, MAKELONG(32768, 32768));
+        EndVolumeOverride();
+        waveOutGetVolume(1, &volume);
+        EXPECT_EQ(volume, 0x12341234u);
+        // A second end puts the same saved volume back again.
+        waveOutSetVolume(1, 0x00010001);
+        EndVolumeOverride();
+        waveOutGetVolume(1, &volume);
+        EXPECT_EQ(volume, 0x12341234u);
+    });
+}
+
+TEST(VolumeOverride, LevelsFromTheTableAndNothingWhenSwitchedOff) {
+    ClockHarness clock;
+    clock.Start("-N");
+    clock.Call([] {
+        DWORD volume = 0;
+        waveOutSetVolume(0, 0x11111111);
+        EndVolumeOverride();  // no begin yet in this run: nothing changes
+        waveOutGetVolume(0, &volume);
+        EXPECT_EQ(volume, 0x11111111u);
+
+        Settings.SetVolume = 0;
+        BeginVolumeOverride();
+        waveOutGetVolume(0, &volume);
+        EXPECT_EQ(volume, 0x11111111u);
+
+        Settings.SetVolume = 1;
+        for (SHORT level : {0, 5, 10}) {
+            Settings.WaveVolume = level;
+            BeginVolumeOverride();
+            waveOutGetVolume(0, &volume);
+            EXPECT_EQ(volume, MAKELONG(VolumeTable[level], VolumeTable[level]));
+            EndVolumeOverride();
+        }
+        EXPECT_EQ(VolumeTable[10], 65535);
+        EXPECT_EQ(VolumeTable[5], 32768);
+
+        // Switched off between begin and end: the clock's level stays.
+        BeginVolumeOverride();
+        Settings.SetVolume = 0;
+        EndVolumeOverride();
+        waveOutGetVolume(0, &volume);
+        EXPECT_EQ(volume, MAKELONG(VolumeTable[0], VolumeTable[0]));
+    });
+}
+
+TEST(VolumeOverride, TheSpokenTimePlaysAtTheClocksLevel) {
+    ClockHarness clock;
+    clock.Start("-N");
+    clock.Call([] {
+        waveOutSetVolume(0, 0xFFFFFFFF);
+        Settings.SetVolume = 1;
+        Settings.WaveVolume = 2;
+    });
+    clock.Sound().Clear();
+    clock.Call([] { AnnounceTime(9, 0); });
+    for (const auto& sound : clock.Sound().played()) EXPECT_EQ(sound.level, (uint32_t)MAKELONG(13107, 13107));
+    clock.Call([] {
+        DWORD volume = 0;
+        waveOutGetVolume(0, &volume);
+        EXPECT_EQ(volume, 0xFFFFFFFFu);
+    });
+}
+
+TEST(Speech, ANameWithoutARecordingIsSilenceAndReturnsAtOnce) {
+    ClockHarness clock;
+    clock.Start("-N");
+    clock.Sound().Clear();
+    const uint64_t before = clock.Now();
+    clock.Call([] { PlayWaveResource("WCUCKO"); });
+    EXPECT_EQ(clock.SoundRequests(), (Names{"-"}));
+    EXPECT_TRUE(clock.Sound().played().empty());
+    EXPECT_EQ(clock.Now(), before);
+}
+
+}  // namespace
