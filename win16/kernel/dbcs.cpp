@@ -48,4 +48,48 @@ size_t LastCharOffset(std::string_view text) {
     return last;
 }
 
+namespace {
+
+bool SameChar(std::string_view a, size_t i, std::string_view b, size_t j) {
+    const size_t len = CharLength(a, i);
+    if (len != CharLength(b, j)) return false;
+    if (len == 1) return AsciiUpper(a[i]) == AsciiUpper(b[j]);
+    return a.substr(i, 2) == b.substr(j, 2);
+}
+
+bool Glob(std::string_view pattern, std::string_view name) {
+    size_t p = 0, n = 0;
+    size_t star_p = std::string_view::npos, star_n = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star_p = ++p;
+            star_n = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || SameChar(pattern, p, name, n))) {
+            p += CharLength(pattern, p);
+            n += CharLength(name, n);
+        } else if (star_p != std::string_view::npos) {
+            // Let the last star take one more character and try again.
+            p = star_p;
+            star_n += CharLength(name, star_n);
+            n = star_n;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+    if (Glob(pattern, name)) return true;
+    const bool has_dot = FindChar(name, '.') != std::string_view::npos;
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+        return !has_dot && Glob(pattern.substr(0, pattern.size() - 2), name);
+    if (!pattern.empty() && pattern.back() == '.' && LastCharOffset(pattern) == pattern.size() - 1)
+        return !has_dot && Glob(pattern.substr(0, pattern.size() - 1), name);
+    return false;
+}
+
 }  // namespace win16::dbcs

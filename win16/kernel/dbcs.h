@@ -39,4 +39,10 @@ std::string_view CutToFit(std::string_view text, size_t max_bytes);
 // Offset of the last character of `text` (npos when empty).
 size_t LastCharOffset(std::string_view text);
 
+// Whether `name` matches a DOS wildcard pattern: '*' stands for any run of
+// characters, '?' for one character (a double-byte one counts as one),
+// ASCII case ignored. As Windows reads long names, "X.*" also matches a
+// bare X and "X." only a name without a dot.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
 }  // namespace win16::dbcs

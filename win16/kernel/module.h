@@ -9,4 +9,7 @@ namespace win16 {
 // one program, so the value is fixed; handle 0 stays "none".
 constexpr HINSTANCE kAppInstance = 0x0100;
 
+// The task of the running program, for the same reason fixed.
+constexpr HTASK kAppTask = 0x0200;
+
 }  // namespace win16

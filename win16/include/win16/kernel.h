@@ -32,7 +32,7 @@ int GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, L
 BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString);
 
 // The running program's module: its handle when lpszModuleName names it
-// (directory and extension optional, case ignored), else 0.
+// (directory and extension optional, case ignored) or is NULL, else 0.
 HMODULE GetModuleHandle(LPCSTR lpszModuleName);
 // The DOS path of the program file, cut to cbFileName - 1 bytes; 0 when
 // there is none or hInst is not the program's.

@@ -1,0 +1,145 @@
+// The running module, callback instances, the Windows directory and the
+// one-instance claim.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kernel/dospath.h"
+#include "kernel/module.h"
+#include "kernel/module_state.h"
+#include "kernel/proc_instance.h"
+#include "kernel_fixture.h"
+#include "win16/kernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Module : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(tmp / "home");
+        fs::create_directories(tmp / "bin");
+        win16::kernel::StartModule({tmp / "bin/nozos"});
+    }
+    void TearDown() override { win16::kernel::StopModule(); }
+
+    kernel_test::TempDir tmp;
+    kernel_test::ScopedEnv home{"HOME", tmp / "home"};
+    kernel_test::ScopedEnv config{"XDG_CONFIG_HOME", std::nullopt};
+};
+
+TEST_F(Module, HandleByNameWithOrWithoutDirectoryAndExtension) {
+    for (const char* name : {"nozos.exe", "NOZOS", "C:\\ELSEWHERE\\Nozos.Exe", "nozos.dll"})
+        EXPECT_EQ(GetModuleHandle(name), win16::kAppInstance) << name;
+    for (const char* name : {"other.exe", "nozo", "nozos2", "USER"}) EXPECT_EQ(GetModuleHandle(name), 0) << name;
+    win16::kernel::StopModule();
+    EXPECT_EQ(GetModuleHandle("nozos.exe"), 0);
+}
+
+TEST_F(Module, FileNameIsTheDosPathCutToTheBuffer) {
+    const std::string expected = *win16::dos::ToDosPath(tmp / "bin/nozos");
+    char buffer[260];
+    EXPECT_EQ(GetModuleFileName(win16::kAppInstance, buffer, sizeof buffer), static_cast<int>(expected.size()));
+    EXPECT_EQ(buffer, expected);
+    EXPECT_EQ(GetModuleFileName(win16::kAppInstance, buffer, 5), 4);
+    EXPECT_EQ(std::string(buffer), expected.substr(0, 4));
+    EXPECT_EQ(GetModuleFileName(0x1234, buffer, sizeof buffer), 0);
+}
+
+TEST_F(Module, ProgramUnderHomeIsOnDriveC) {
+    fs::create_directories(tmp / "home/Clock");
+    win16::kernel::StartModule({tmp / "home/Clock/nozos"});
+    char buffer[80];
+    GetModuleFileName(GetModuleHandle("nozos.exe"), buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "C:\\Clock\\nozos");
+}
+
+TEST_F(Module, EveryProcInstanceMadeIsCounted) {
+    FARPROC a = reinterpret_cast<FARPROC>(&GetCurrentTask);
+    FARPROC b = reinterpret_cast<FARPROC>(&GlobalCompact);
+    EXPECT_EQ(MakeProcInstance(a, win16::kAppInstance), a);
+    MakeProcInstance(a, win16::kAppInstance);
+    MakeProcInstance(b, win16::kAppInstance);
+    EXPECT_EQ(win16::kernel::LiveProcInstances(), 3u);
+    FreeProcInstance(a);
+    FreeProcInstance(b);
+    EXPECT_EQ(win16::kernel::LiveProcInstances(), 1u);
+    FreeProcInstance(b);
+    EXPECT_EQ(win16::kernel::UnmatchedProcInstanceFrees(), 1u);
+    FreeProcInstance(a);
+    EXPECT_EQ(win16::kernel::LiveProcInstances(), 0u);
+    MakeProcInstance(a, win16::kAppInstance);
+    win16::kernel::StartModule({tmp / "bin/nozos"});
+    EXPECT_EQ(win16::kernel::LiveProcInstances(), 0u) << "a new module starts counting afresh";
+}
+
+TEST_F(Module, TaskAndMemory) {
+    EXPECT_NE(GetCurrentTask(), 0);
+    EXPECT_GT(GlobalCompact(0xFFFFFFFF), 0u);
+}
+
+TEST_F(Module, WindowsDirectoryIsThePerUserConfigDirectory) {
+    char buffer[128];
+    const UINT n = GetWindowsDirectory(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "C:\\.config\\nozos");
+    EXPECT_EQ(n, 16u);
+    EXPECT_TRUE(fs::is_directory(tmp / "home/.config/nozos"));
+    EXPECT_EQ(GetWindowsDirectory(buffer, 8), 17u) << "too small: the size needed";
+    EXPECT_STREQ(buffer, "C:\\.con");
+    EXPECT_EQ(GetSystemDirectory(buffer, sizeof buffer), n);
+    kernel_test::ScopedEnv xdg("XDG_CONFIG_HOME", tmp / "home/cfg");
+    GetWindowsDirectory(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "C:\\cfg\\nozos");
+}
+
+// Whether a fresh process (a forked child, which opens the lock anew)
+// could claim the instance now.
+bool ChildCouldClaim(const std::string& module_name) {
+    return kernel_test::RunInChild([&] { return win16::kernel::ClaimInstance(module_name) ? 0 : 1; }) == 0;
+}
+
+TEST_F(Module, OneInstancePerUser) {
+    fs::create_directories(tmp / "run1");
+    fs::create_directories(tmp / "run2");
+    {
+        kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run1");
+        ASSERT_TRUE(win16::kernel::ClaimInstance("nozos"));
+        EXPECT_EQ(fs::status(tmp / "run1/nozos").permissions(), fs::perms::owner_all);
+        EXPECT_TRUE(fs::exists(tmp / "run1/nozos/instance.lock"));
+        EXPECT_FALSE(ChildCouldClaim("nozos"));
+        EXPECT_TRUE(ChildCouldClaim("other"));
+        win16::kernel::StopModule();
+        EXPECT_TRUE(ChildCouldClaim("nozos")) << "released at StopModule";
+    }
+    // A second run in the same process, with another runtime directory.
+    win16::kernel::StartModule({tmp / "bin/nozos"});
+    kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run2");
+    EXPECT_TRUE(win16::kernel::ClaimInstance("nozos"));
+    EXPECT_FALSE(ChildCouldClaim("nozos"));
+}
+
+TEST_F(Module, RuntimeDirectoryWithoutXdgAndRefusingForeignOnes) {
+    kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const std::string name = "kernel-test-" + std::to_string(getpid());
+    const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name);
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(*dir, "/tmp/" + name + "-" + std::to_string(geteuid()));
+    EXPECT_TRUE(win16::kernel::ClaimInstance(name));
+    EXPECT_FALSE(ChildCouldClaim(name));
+    win16::kernel::StopModule();
+    fs::remove_all(*dir);
+
+    // A link planted where the directory should be is not followed.
+    fs::create_directories(tmp / "run/elsewhere");
+    fs::create_directory_symlink(tmp / "run/elsewhere", tmp / "run/planted");
+    kernel_test::ScopedEnv xdg("XDG_RUNTIME_DIR", tmp / "run");
+    EXPECT_FALSE(win16::kernel::RuntimeDirectory("planted"));
+    EXPECT_TRUE(win16::kernel::ClaimInstance("planted")) << "no lock possible: the program may run";
+    EXPECT_FALSE(fs::exists(tmp / "run/elsewhere/instance.lock"));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "kernel/module_state.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "kernel/proc_instance.h"
+#include "kernel/profile_location.h"
+#include "kernel/profile_store.h"
+
+namespace win16::kernel {
+namespace {
+
+struct ModuleState {
+    std::optional<ModuleInfo> module;
+    std::vector<int> instance_locks;  // descriptors that hold a flock
+};
+
+ModuleState& State() {
+    static ModuleState state;
+    return state;
+}
+
+void ForgetPerModuleState() {
+    ResetProfileLocations();
+    ProfileStore::Instance().Clear();
+}
+
+std::string OwnExecutable() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string Stem(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+// A directory of our own: made with 0700 if missing; refused when it is a
+// link, not a directory, or someone else's (another user could have made
+// it first in a shared /tmp).
+bool EnsurePrivateDirectory(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    if (lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return false;
+    return (info.st_mode & 0777) == 0700 || chmod(dir.c_str(), 0700) == 0;
+}
+
+}  // namespace
+
+void StartModule(const ModuleInfo& module) {
+    State().module = module;
+    ResetProcInstances();
+    ForgetPerModuleState();
+}
+
+void StopModule() {
+    for (const int fd : State().instance_locks) close(fd);
+    State().instance_locks.clear();
+    State().module.reset();
+    ForgetPerModuleState();
+}
+
+const std::optional<ModuleInfo>& RunningModule() { return State().module; }
+
+std::string ModuleName() {
+    const std::optional<ModuleInfo>& module = RunningModule();
+    return Stem(module ? module->unix_path : OwnExecutable());
+}
+
+std::optional<std::string> RuntimeDirectory(const std::string& module_name) {
+    if (module_name.empty() || module_name.find('/') != std::string::npos) return std::nullopt;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string dir = (runtime != nullptr && runtime[0] == '/')
+                                ? std::string(runtime) + "/" + module_name
+                                : "/tmp/" + module_name + "-" + std::to_string(geteuid());
+    if (!EnsurePrivateDirectory(dir)) return std::nullopt;
+    return dir;
+}
+
+bool ClaimInstance(const std::string& module_name) {
+    const std::optional<std::string> dir = RuntimeDirectory(module_name);
+    if (!dir) return true;
+    const std::string lock_path = *dir + "/instance.lock";
+    const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        State().instance_locks.push_back(fd);
+        return true;
+    }
+    const bool held_by_another = errno == EWOULDBLOCK;
+    close(fd);
+    return !held_by_another;
+}
+
+}  // namespace win16::kernel

@@ -1,0 +1,104 @@
+#include "kernel/profile_location.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "kernel/dbcs.h"
+#include "kernel/dospath.h"
+#include "kernel/module_state.h"
+#include "kernel/user_dirs.h"
+
+namespace win16::kernel {
+namespace {
+
+// What was found out about directories since the module started: their
+// real paths and whether the user can write there. Neither changes while
+// a program runs, and profile calls come a hundred at a time.
+struct DirectoryFacts {
+    std::map<std::string, std::string> real_paths;
+    std::map<std::string, bool> writable;
+};
+
+DirectoryFacts& Facts() {
+    static DirectoryFacts facts;
+    return facts;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+    auto& known = Facts().real_paths;
+    if (const auto it = known.find(path); it != known.end()) return it->second;
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return std::nullopt;  // it may appear later: not kept
+    std::string out(real);
+    std::free(real);
+    return known[path] = out;
+}
+
+// Whether this user can make files in `dir`: access() answers for the
+// modes; making a file answers for everything else (a read-only mount,
+// root squashed on a network share).
+bool ProbeWritable(const std::string& dir) {
+    if (access(dir.c_str(), W_OK) != 0) return false;
+    const std::string probe = dir + "/.write-probe-" + std::to_string(getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+bool IsWritableDirectory(const std::string& dir) {
+    auto& known = Facts().writable;
+    const auto it = known.find(dir);
+    if (it != known.end()) return it->second;
+    return known[dir] = ProbeWritable(dir);
+}
+
+std::optional<std::string> ProgramDirectory() {
+    const std::optional<ModuleInfo>& module = RunningModule();
+    if (!module) return std::nullopt;
+    return RealPath(ParentDirectory(module->unix_path));
+}
+
+bool HasDirectoryPart(std::string_view dos_file) {
+    return dbcs::FindChar(dos_file, '\\') != std::string_view::npos ||
+           dbcs::FindChar(dos_file, '/') != std::string_view::npos ||
+           dbcs::FindChar(dos_file, ':') != std::string_view::npos;
+}
+
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+void ResetProfileLocations() { Facts() = DirectoryFacts{}; }
+
+std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
+    std::optional<std::string> unix_path;
+    if (HasDirectoryPart(dos_file)) {
+        unix_path = dos::ToUnixPath(dos_file);
+    } else {
+        const std::string windows_dir = UserConfigDirectory();
+        const std::optional<std::string> name = dos::NameToUtf8(dos_file);
+        if (name) {
+            const std::optional<std::string> found = dos::FindEntryNoCase(windows_dir, *name);
+            unix_path = windows_dir + "/" + (found ? *found : *name);
+        }
+    }
+    if (!unix_path || unix_path->back() == '/') return std::nullopt;
+
+    const std::optional<std::string> program_dir = ProgramDirectory();
+    const std::optional<std::string> file_dir = RealPath(ParentDirectory(*unix_path));
+    if (!program_dir || file_dir != program_dir || IsWritableDirectory(*program_dir))
+        return ProfilePaths{*unix_path, *unix_path};
+
+    const std::string copy = UserConfigDirectory() + "/" + FileName(*unix_path);
+    struct stat info {};
+    const bool copy_exists = lstat(copy.c_str(), &info) == 0;
+    return ProfilePaths{copy_exists ? copy : *unix_path, copy};
+}
+
+}  // namespace win16::kernel

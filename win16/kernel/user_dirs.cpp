@@ -1,0 +1,36 @@
+#include "kernel/user_dirs.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "kernel/dospath.h"
+#include "kernel/module_state.h"
+
+namespace win16::kernel {
+
+std::string UserConfigDirectory() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    // The base directory specification ignores a relative value.
+    const std::string base =
+        (config != nullptr && config[0] == '/') ? std::string(config) : dos::HomeDirectory() + "/.config";
+    return base + "/" + ModuleName();
+}
+
+std::string ParentDirectory(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool MakeDirectories(const std::string& path, mode_t mode) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    const std::string parent = ParentDirectory(path);
+    if (parent != path && parent != "." && !MakeDirectories(parent, mode)) return false;
+    if (mkdir(path.c_str(), mode) == 0 || errno == EEXIST) return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return false;
+}
+
+}  // namespace win16::kernel
