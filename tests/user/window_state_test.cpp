@@ -1,0 +1,271 @@
+// ShowWindow, icons and their titles, SetWindowPos and WM_MOVE, restoring
+// through WM_QUERYOPEN, activation.
+#include "user_fixture.h"
+
+namespace user_test {
+namespace {
+
+class WindowStateTest : public UserTest {};
+
+struct ShowCase {
+    int command;
+    bool visible;
+    bool iconic;
+    bool zoomed;
+    bool active;
+};
+
+TEST_F(WindowStateTest, EveryShowCommandFromAHiddenWindow) {
+    const ShowCase cases[] = {
+        {SW_HIDE, false, false, false, false},           {SW_SHOWNORMAL, true, false, false, true},
+        {SW_SHOWMINIMIZED, true, true, false, true},     {SW_SHOWMAXIMIZED, true, false, true, true},
+        {SW_SHOWNOACTIVATE, true, false, false, false},  {SW_SHOW, true, false, false, true},
+        {SW_MINIMIZE, true, true, false, false},         {SW_SHOWMINNOACTIVE, true, true, false, false},
+        {SW_SHOWNA, true, false, false, false},          {SW_RESTORE, true, false, false, true},
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        const HWND hwnd = MakeTopLevel();
+        EXPECT_FALSE(ShowWindow(hwnd, c.command)) << "it was hidden before";
+        EXPECT_EQ(IsWindowVisible(hwnd) != 0, c.visible);
+        EXPECT_EQ(IsIconic(hwnd) != 0, c.iconic);
+        EXPECT_EQ(IsZoomed(hwnd) != 0, c.zoomed);
+        EXPECT_EQ(GetActiveWindow() == hwnd, c.active);
+        EXPECT_EQ(ShowWindow(hwnd, SW_HIDE) != 0, c.visible);
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(WindowStateTest, AMinimizedWindowIsAnIconAtTheBottomOfTheScreen) {
+    const HWND first = MakeTopLevel("first");
+    const HWND second = MakeTopLevel("second");
+    ShowWindow(first, SW_SHOWMINIMIZED);
+    ShowWindow(second, SW_SHOWMINIMIZED);
+    RECT a, b, client;
+    GetWindowRect(first, &a);
+    GetWindowRect(second, &b);
+    GetClientRect(first, &client);
+    EXPECT_EQ(a.right - a.left, 36);
+    EXPECT_EQ(a.bottom - a.top, 36);
+    EXPECT_EQ(client.right, 36);
+    EXPECT_EQ(client.bottom, 36);
+    EXPECT_GT(a.top, GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICONSPACING));
+    EXPECT_LE(a.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(b.top, a.top) << "the next icon sits beside it";
+    EXPECT_GE(b.left, a.right);
+    // WM_SIZE said so, and WM_MOVE gave the icon's place.
+    EXPECT_EQ(Log().Last(first, WM_SIZE)->wParam, SIZE_MINIMIZED);
+    EXPECT_EQ(LOWORD(Log().Last(first, WM_MOVE)->lParam), a.left);
+    EXPECT_EQ(HIWORD(Log().Last(first, WM_MOVE)->lParam), a.top);
+    // Restored, it is back where it was.
+    ShowWindow(first, SW_RESTORE);
+    GetWindowRect(first, &a);
+    EXPECT_EQ((std::vector<int>{a.left, a.top, a.right, a.bottom}), (std::vector<int>{100, 100, 300, 250}));
+}
+
+HWND IconTitleOf(HWND icon) {
+    static HWND found;
+    static HWND wanted;
+    found = 0;
+    wanted = icon;
+    EnumTaskWindows(GetWindowTask(icon), [](HWND hwnd, LPARAM) -> BOOL {
+        char name[10];
+        GetClassName(hwnd, name, sizeof name);
+        if (std::string(name) == "#32772" && GetParent(hwnd) == wanted) {
+            found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, 0);
+    return found;
+}
+
+TEST_F(WindowStateTest, TheIconTitleFollowsItsIcon) {
+    const HWND hwnd = MakeTopLevel("Clock");
+    EXPECT_EQ(IconTitleOf(hwnd), 0) << "made with the first icon";
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    const HWND title = IconTitleOf(hwnd);
+    ASSERT_NE(title, 0);
+    EXPECT_TRUE(IsWindowVisible(title));
+    char text[20];
+    GetWindowText(title, text, sizeof text);
+    EXPECT_STREQ(text, "Clock");
+    RECT icon, under;
+    GetWindowRect(hwnd, &icon);
+    GetWindowRect(title, &under);
+    EXPECT_GE(under.top, icon.bottom);
+    EXPECT_EQ((under.left + under.right) / 2, (icon.left + icon.right) / 2);
+
+    SetWindowText(hwnd, "12:05 AM");
+    GetWindowText(title, text, sizeof text);
+    EXPECT_STREQ(text, "12:05 AM");
+    // Hidden by the program, it stays hidden while the icon moves and rises.
+    ShowWindow(title, SW_HIDE);
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(IsWindowVisible(title));
+    const HWND active = GetActiveWindow();
+    ShowWindow(title, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(title));
+    EXPECT_EQ(GetActiveWindow(), active) << "an icon title is never activated";
+    // A hidden window shows no icon and no title.
+    ShowWindow(hwnd, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(title));
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    EXPECT_TRUE(IsWindowVisible(title));
+    EXPECT_EQ(IconTitleOf(hwnd), title) << "the same title window, made once";
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    EXPECT_FALSE(IsWindowVisible(title));
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(IsWindow(title));
+}
+
+TEST_F(WindowStateTest, MovingAnIconReportsSignedPositions) {
+    const HWND hwnd = MakeTopLevel();
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    Log().received.clear();
+    SetWindowPos(hwnd, 0, -31, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Received* move = Log().Last(hwnd, WM_MOVE);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(LOWORD(move->lParam), 0xFFE1) << "low word x";
+    EXPECT_EQ(static_cast<SHORT>(LOWORD(move->lParam)), -31);
+    EXPECT_EQ(HIWORD(move->lParam), 0);
+    EXPECT_EQ(Log().Count(hwnd, WM_SIZE), 0) << "SWP_NOSIZE";
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{-31, 0, 5, 36}));
+    // A size asked for an icon stays the icon's.
+    SetWindowPos(hwnd, 0, 10, 10, 300, 300, SWP_NOZORDER);
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 36);
+    // Not moving sends no WM_MOVE.
+    Log().received.clear();
+    SetWindowPos(hwnd, HWND_TOP, 50, 50, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(Log().Count(hwnd, WM_MOVE), 0);
+    // The icon keeps its place through a restore and a minimize.
+    ShowWindow(hwnd, SW_RESTORE);
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 10);
+}
+
+TEST_F(WindowStateTest, StackingAndRaising) {
+    const HWND a = MakeTopLevel("a");
+    const HWND b = MakeTopLevel("b");
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(Headless().Raises(a), 1);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(Headless().Raises(a), 2) << "told again: other programs' windows may cover it";
+    EXPECT_EQ(GetActiveWindow(), 0) << "SWP_NOACTIVATE";
+    // A topmost window stays above the others.
+    SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), b);
+    EXPECT_TRUE(GetWindowLong(b, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+struct RestoreCase {
+    const char* how;
+    std::function<void(HWND)> ask;
+};
+
+TEST_F(WindowStateTest, RestoringAnIconAsksQueryOpen) {
+    const RestoreCase cases[] = {
+        {"SC_RESTORE", [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"SC_MAXIMIZE", [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+        {"double click", [](HWND h) { SendMessage(h, WM_NCLBUTTONDBLCLK, HTCAPTION, 0); }},
+        {"ShowWindow", [](HWND h) { ShowWindow(h, SW_SHOWNORMAL); }},
+    };
+    for (const RestoreCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        const HWND hwnd = MakeTopLevel();
+        ShowWindow(hwnd, SW_SHOWMINIMIZED);
+        Log().handlers[WM_QUERYOPEN] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };
+        Log().received.clear();
+        c.ask(hwnd);
+        EXPECT_EQ(Log().Count(hwnd, WM_QUERYOPEN), 1);
+        EXPECT_TRUE(IsIconic(hwnd)) << "refused";
+        EXPECT_EQ(Log().Count(hwnd, WM_SIZE), 0);
+        Log().handlers.erase(WM_QUERYOPEN);  // DefWindowProc says TRUE
+        c.ask(hwnd);
+        EXPECT_FALSE(IsIconic(hwnd));
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(WindowStateTest, ActivationMessagesAndHandingItOn) {
+    const HWND main = MakeTopLevel("main");
+    static HWND notice;
+    notice = MakeTopLevel("notice");
+    ShowWindow(notice, SW_SHOWNOACTIVATE);
+    ShowWindow(main, SW_SHOWMINIMIZED);
+    ASSERT_EQ(GetActiveWindow(), main);
+    const Received* activate = Log().Last(main, WM_ACTIVATE);
+    EXPECT_EQ(activate->wParam, WA_ACTIVE);
+    EXPECT_EQ(HIWORD(activate->lParam), 1) << "activated as an icon";
+    EXPECT_EQ(GetFocus(), 0) << "an icon takes no focus";
+
+    // A window that hands activation on from its WM_ACTIVATE keeps it handed on.
+    Log().handlers[WM_ACTIVATE] = [](HWND hwnd, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (wParam != WA_INACTIVE && hwnd != notice) SetActiveWindow(notice);
+        return 0;
+    };
+    SetActiveWindow(notice);
+    SetActiveWindow(main);
+    EXPECT_EQ(GetActiveWindow(), notice);
+    const Received* lost = Log().Last(main, WM_ACTIVATE);
+    EXPECT_EQ(lost->wParam, WA_INACTIVE);
+    EXPECT_EQ(LOWORD(lost->lParam), notice);
+    // Hiding the active window activates the next one.
+    Log().handlers.erase(WM_ACTIVATE);
+    ShowWindow(notice, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(WindowStateTest, EnableWindowReportsThePreviousState) {
+    const HWND hwnd = MakeTopLevel();
+    EXPECT_FALSE(EnableWindow(hwnd, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(hwnd));
+    EXPECT_TRUE(EnableWindow(hwnd, FALSE));
+    EXPECT_TRUE(EnableWindow(hwnd, TRUE));
+    EXPECT_EQ(Log().Count(hwnd, WM_ENABLE), 2);
+    EXPECT_TRUE(GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION);
+    EXPECT_FALSE(GetWindowLong(hwnd, GWL_STYLE) & WS_DISABLED);
+}
+
+TEST_F(WindowStateTest, PressingOnAnIconOpensItsSystemMenuOrDragsIt) {
+    const HWND hwnd = MakeTopLevel();
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    const HMENU menu = GetSystemMenu(hwnd, FALSE);
+    RECT icon;
+    GetWindowRect(hwnd, &icon);
+    const LPARAM at = MAKELPARAM(icon.left + 5, icon.top + 5);
+    ASSERT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, at), HTCAPTION);
+
+    Headless().ScriptMenuChoice(SC_CLOSE);
+    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    ASSERT_EQ(Headless().Menus().size(), 1u);
+    EXPECT_EQ(Headless().Menus()[0].menu, menu);
+    EXPECT_EQ(Log().Only(hwnd, {WM_INITMENU, WM_INITMENUPOPUP}), (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP}));
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) << "the choice is posted";
+    EXPECT_EQ(msg.wParam, SC_CLOSE);
+
+    // A greyed item cannot be chosen.
+    EnableMenuItem(menu, SC_CLOSE, MF_GRAYED);
+    Headless().ScriptMenuChoice(SC_CLOSE);
+    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+
+    // A drag moves the icon.
+    Headless().ScriptDrag(POINT{400, 300});
+    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    EXPECT_EQ(Headless().Menus().size(), 2u) << "no menu for a drag";
+    EXPECT_EQ(Log().Last(hwnd, WM_MOVE)->lParam, MAKELPARAM(400, 300));
+}
+
+}  // namespace
+}  // namespace user_test

@@ -1,0 +1,247 @@
+// A playback stream on an ALSA PCM.
+//
+// The stream is asked for a small buffer (about 40 ms in 10 ms periods) so
+// that a synchronous sound learns of its end soon after it is heard even
+// through a sound server whose own default latency is large. Between sounds
+// it is kept running with silence, so that the next sound of a phrase is
+// appended to a live stream instead of restarting one.
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "backend/alsa/alsa_backend.h"
+
+namespace win16::alsa {
+namespace {
+
+using mmsystem::PcmFormat;
+using std::chrono::milliseconds;
+
+constexpr unsigned kBufferUs = 40000;
+constexpr unsigned kPeriodUs = 10000;
+// WaitNearlyPlayed returns with this much still queued: enough for the
+// program to hand over the next sound before the stream runs dry.
+constexpr unsigned kEndMarginMs = 15;
+// Below this much queued an idle stream is topped up with silence...
+constexpr unsigned kLowWaterMs = 5;
+// ...in pieces of this length.
+constexpr unsigned kSilenceMs = 10;
+// A stream kept running on silence this long with no sound is stopped: the
+// next fragment of a phrase would have come by now, and a sound server
+// that ran dry meanwhile would drop the start of whatever came next.
+constexpr unsigned kLingerMs = 100;
+// A stream that stops moving (a stalled server) is not waited for longer.
+constexpr unsigned kStallMs = 500;
+
+std::atomic<uint64_t> g_underruns{0};
+
+struct PcmCloser {
+    void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+};
+using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
+
+template <typename T, int (*Malloc)(T**), void (*Free)(T*)>
+struct AlsaStruct {
+    AlsaStruct() { Malloc(&ptr); }
+    ~AlsaStruct() { Free(ptr); }
+    AlsaStruct(const AlsaStruct&) = delete;
+    AlsaStruct& operator=(const AlsaStruct&) = delete;
+    T* ptr = nullptr;
+};
+using HwParams = AlsaStruct<snd_pcm_hw_params_t, snd_pcm_hw_params_malloc, snd_pcm_hw_params_free>;
+using SwParams = AlsaStruct<snd_pcm_sw_params_t, snd_pcm_sw_params_malloc, snd_pcm_sw_params_free>;
+
+class AlsaPcmSink final : public mmsystem::WaveSink {
+public:
+    explicit AlsaPcmSink(std::string device) : device_(std::move(device)) {}
+
+    bool Begin(const PcmFormat& format) override;
+    bool Write(std::span<const std::byte> frames) override;
+    void End() override { StartIfPrepared(); }
+    void WaitNearlyPlayed() override;
+    void Discard() override;
+    milliseconds KeepAlive() override;
+    void Close() override;
+    bool PlaysInRealTime() const override { return true; }
+
+private:
+    bool Open(const PcmFormat& format);
+    bool Configure(snd_pcm_t* pcm, const PcmFormat& format);
+    // The frames still to be heard; negative after an error was recovered.
+    snd_pcm_sframes_t Queued();
+    bool Recover(int error);
+    void StartIfPrepared();
+    snd_pcm_uframes_t Frames(unsigned ms) const { return static_cast<snd_pcm_uframes_t>(rate_) * ms / 1000; }
+    unsigned Ms(snd_pcm_sframes_t frames) const { return static_cast<unsigned>(frames * 1000 / rate_); }
+
+    std::string device_;
+    PcmHandle pcm_;
+    PcmFormat format_;
+    unsigned rate_ = 1;  // the rate the device runs at
+    std::vector<std::byte> silence_;
+    unsigned silence_since_sound_ms_ = 0;
+};
+
+bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
+    HwParams hw;
+    snd_pcm_hw_params_any(pcm, hw.ptr);
+    unsigned rate = format.rate;
+    unsigned buffer_us = kBufferUs;
+    unsigned period_us = kPeriodUs;
+    if (snd_pcm_hw_params_set_access(pcm, hw.ptr, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+        snd_pcm_hw_params_set_format(pcm, hw.ptr, format.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE) < 0 ||
+        snd_pcm_hw_params_set_channels(pcm, hw.ptr, format.channels) < 0)
+        return false;
+    // Any rate is played: ALSA converts what the device lacks.
+    snd_pcm_hw_params_set_rate_resample(pcm, hw.ptr, 1);
+    if (snd_pcm_hw_params_set_rate_near(pcm, hw.ptr, &rate, nullptr) < 0) return false;
+    // Sizes are wishes; a device that cannot meet them still plays.
+    snd_pcm_hw_params_set_buffer_time_near(pcm, hw.ptr, &buffer_us, nullptr);
+    snd_pcm_hw_params_set_period_time_near(pcm, hw.ptr, &period_us, nullptr);
+    if (snd_pcm_hw_params(pcm, hw.ptr) < 0) return false;
+    snd_pcm_uframes_t buffer = 0;
+    snd_pcm_uframes_t period = 0;
+    snd_pcm_hw_params_get_buffer_size(hw.ptr, &buffer);
+    snd_pcm_hw_params_get_period_size(hw.ptr, &period, nullptr);
+    snd_pcm_hw_params_get_rate(hw.ptr, &rate, nullptr);
+    rate_ = rate == 0 ? format.rate : rate;
+
+    SwParams sw;
+    snd_pcm_sw_params_current(pcm, sw.ptr);
+    // Start once two periods are queued, so that the first sound does not run
+    // dry while the next pieces are still being handed over.
+    snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer < 2 * period ? buffer : 2 * period);
+    snd_pcm_sw_params_set_avail_min(pcm, sw.ptr, period);
+    return snd_pcm_sw_params(pcm, sw.ptr) >= 0;
+}
+
+bool AlsaPcmSink::Open(const PcmFormat& format) {
+    snd_pcm_t* raw = nullptr;
+    // Opened non-blocking so that a card held by another program answers at
+    // once instead of when it is let go; writes then block as usual.
+    if (snd_pcm_open(&raw, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+    PcmHandle pcm(raw);
+    snd_pcm_nonblock(pcm.get(), 0);
+    if (!Configure(pcm.get(), format)) return false;
+    pcm_ = std::move(pcm);
+    format_ = format;
+    silence_.assign(format.MsToBytes(kSilenceMs), std::byte{format.bits == 8 ? uint8_t{0x80} : uint8_t{0}});
+    return true;
+}
+
+bool AlsaPcmSink::Begin(const PcmFormat& format) {
+    silence_since_sound_ms_ = 0;
+    if (pcm_ && format == format_) return true;
+    if (pcm_) Close();
+    return Open(format);
+}
+
+bool AlsaPcmSink::Recover(int error) {
+    if (error == -EPIPE) g_underruns++;
+    return snd_pcm_recover(pcm_.get(), error, 1) >= 0;
+}
+
+bool AlsaPcmSink::Write(std::span<const std::byte> frames) {
+    if (!pcm_) return false;
+    const size_t frame_bytes = format_.FrameBytes();
+    const std::byte* data = frames.data();
+    auto left = static_cast<snd_pcm_uframes_t>(frames.size() / frame_bytes);
+    while (left > 0) {
+        const snd_pcm_sframes_t written = snd_pcm_writei(pcm_.get(), data, left);
+        if (written == -EAGAIN || written == -EINTR) continue;
+        if (written < 0) {
+            if (!Recover(static_cast<int>(written))) return false;
+            continue;
+        }
+        data += static_cast<size_t>(written) * frame_bytes;
+        left -= static_cast<snd_pcm_uframes_t>(written);
+    }
+    return true;
+}
+
+void AlsaPcmSink::StartIfPrepared() {
+    if (pcm_ && snd_pcm_state(pcm_.get()) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_.get());
+}
+
+snd_pcm_sframes_t AlsaPcmSink::Queued() {
+    snd_pcm_sframes_t delay = 0;
+    const int error = snd_pcm_delay(pcm_.get(), &delay);
+    if (error < 0) {
+        Recover(error);
+        return -1;
+    }
+    return delay;
+}
+
+void AlsaPcmSink::WaitNearlyPlayed() {
+    if (!pcm_) return;
+    StartIfPrepared();
+    unsigned stalled_ms = 0;
+    snd_pcm_sframes_t before = -1;
+    for (;;) {
+        const snd_pcm_sframes_t queued = Queued();
+        if (queued <= static_cast<snd_pcm_sframes_t>(Frames(kEndMarginMs))) return;
+        if (snd_pcm_state(pcm_.get()) != SND_PCM_STATE_RUNNING) return;
+        stalled_ms = queued == before ? stalled_ms : 0;
+        if (stalled_ms > kStallMs) return;
+        before = queued;
+        const unsigned queued_ms = Ms(queued);
+        const unsigned wait_ms = queued_ms > kEndMarginMs + 1 ? queued_ms - kEndMarginMs : 1;
+        std::this_thread::sleep_for(milliseconds(wait_ms));
+        stalled_ms += wait_ms;
+    }
+}
+
+void AlsaPcmSink::Discard() {
+    if (!pcm_) return;
+    snd_pcm_drop(pcm_.get());
+    snd_pcm_prepare(pcm_.get());
+}
+
+milliseconds AlsaPcmSink::KeepAlive() {
+    constexpr milliseconds kNothingToKeep(500);
+    if (!pcm_) return kNothingToKeep;
+    const snd_pcm_state_t state = snd_pcm_state(pcm_.get());
+    if (state == SND_PCM_STATE_XRUN) {
+        // Ran dry before the silence came: the thread was held up.
+        g_underruns++;
+        snd_pcm_prepare(pcm_.get());
+        return kNothingToKeep;
+    }
+    if (state != SND_PCM_STATE_RUNNING) return kNothingToKeep;
+    snd_pcm_sframes_t queued = Queued();
+    // Nothing queued: the stream has run dry already, or it is a device that
+    // takes everything at once; silence would only pile up.
+    if (queued <= 0) return kNothingToKeep;
+    if (queued < static_cast<snd_pcm_sframes_t>(Frames(kLowWaterMs))) {
+        if (silence_since_sound_ms_ >= kLingerMs) {
+            Discard();  // only silence is left to drop
+            return kNothingToKeep;
+        }
+        if (!Write(silence_)) return kNothingToKeep;
+        silence_since_sound_ms_ += kSilenceMs;
+        queued += static_cast<snd_pcm_sframes_t>(silence_.size() / format_.FrameBytes());
+    }
+    return milliseconds(std::max(1u, Ms(queued) - std::min(Ms(queued), kLowWaterMs)));
+}
+
+void AlsaPcmSink::Close() {
+    if (!pcm_) return;
+    // Whatever is still queued is the end of a sound: let it be heard.
+    StartIfPrepared();
+    snd_pcm_drain(pcm_.get());
+    pcm_.reset();
+}
+
+}  // namespace
+
+std::unique_ptr<mmsystem::WaveSink> MakePcmSink(const std::string& device) {
+    return std::make_unique<AlsaPcmSink>(device);
+}
+
+uint64_t UnderrunCount() { return g_underruns.load(); }
+
+}  // namespace win16::alsa

@@ -1,0 +1,165 @@
+#include "backend/headless/headless_presentation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "kernel/cp932.h"
+#include "user/message_box.h"
+
+namespace win16::headless {
+
+class HeadlessBoxSession final : public user::MessageBoxSession {
+public:
+    HeadlessBoxSession(HeadlessPresentation& owner, size_t index) : owner_(owner), index_(index) {}
+    ~HeadlessBoxSession() override { owner_.CloseBox(index_); }
+    std::optional<int> Answer() override { return owner_.boxes_[index_].answer; }
+
+private:
+    HeadlessPresentation& owner_;
+    size_t index_;
+};
+
+class HeadlessMenuSession final : public user::MenuSession {
+public:
+    HeadlessMenuSession(HeadlessPresentation& owner, size_t index) : owner_(owner), index_(index) {}
+    ~HeadlessMenuSession() override { owner_.CloseMenu(index_); }
+    std::optional<UINT> Choice() override { return owner_.menus_[index_].choice; }
+
+private:
+    HeadlessPresentation& owner_;
+    size_t index_;
+};
+
+namespace {
+
+constexpr int kTitleCharWidth = 6;  // half-width; a double-byte character is two
+constexpr int kTitleHeight = 14;
+
+// What a key types on a plain keyboard, for programs that read WM_CHAR.
+std::string TypedBy(WPARAM vk) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control) return std::string(1, static_cast<char>(vk - 'A' + 1));
+        return std::string(1, static_cast<char>(shift != caps ? vk : vk - 'A' + 'a'));
+    }
+    if (control) return {};
+    if (vk >= '0' && vk <= '9' && !shift) return std::string(1, static_cast<char>(vk));
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return std::string(1, static_cast<char>('0' + vk - VK_NUMPAD0));
+    switch (vk) {
+        case VK_SPACE: return " ";
+        case VK_RETURN: return "\r";
+        case VK_BACK: return "\b";
+        case VK_TAB: return "\t";
+        case VK_ESCAPE: return "\x1B";
+        default: return {};
+    }
+}
+
+}  // namespace
+
+HeadlessPresentation::HeadlessPresentation(user::ScreenSize screen) : screen_(screen) {}
+
+void HeadlessPresentation::ScriptMessageBoxAnswer(int answer) { box_script_.push_back(Scripted{answer}); }
+
+void HeadlessPresentation::HoldNextMessageBox() { box_script_.push_back(Scripted{std::nullopt}); }
+
+void HeadlessPresentation::AnswerOpenMessageBox(int answer) {
+    if (!open_boxes_.empty()) boxes_[open_boxes_.back()].answer = answer;
+}
+
+void HeadlessPresentation::ScriptMenuChoice(UINT command) { menu_script_.push_back(Scripted{static_cast<int>(command)}); }
+
+void HeadlessPresentation::HoldNextMenu() { menu_script_.push_back(Scripted{std::nullopt}); }
+
+void HeadlessPresentation::ChooseInOpenMenu(UINT command) {
+    if (!open_menus_.empty()) menus_[open_menus_.back()].choice = command;
+}
+
+void HeadlessPresentation::ScriptDrag(POINT to) { drags_.push_back(to); }
+
+int HeadlessPresentation::Raises(HWND hwnd) const {
+    const auto it = raises_.find(hwnd);
+    return it == raises_.end() ? 0 : it->second;
+}
+
+int HeadlessPresentation::MenuRedraws(HWND hwnd) const {
+    const auto it = menu_redraws_.find(hwnd);
+    return it == menu_redraws_.end() ? 0 : it->second;
+}
+
+user::ScreenSize HeadlessPresentation::IconTitleSize(std::string_view text) const {
+    return user::ScreenSize{static_cast<int>(text.size()) * kTitleCharWidth + 4, kTitleHeight};
+}
+
+void HeadlessPresentation::WindowCreated(HWND) {}
+
+void HeadlessPresentation::WindowDestroyed(HWND hwnd) {
+    raises_.erase(hwnd);
+    menu_redraws_.erase(hwnd);
+}
+
+void HeadlessPresentation::WindowChanged(HWND hwnd, user::WindowChange change) {
+    if (change == user::WindowChange::kMenu) ++menu_redraws_[hwnd];
+}
+
+void HeadlessPresentation::WindowRaised(HWND hwnd) { ++raises_[hwnd]; }
+
+std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return TypedBy(key_message.wParam); }
+
+std::unique_ptr<user::MessageBoxSession> HeadlessPresentation::OpenMessageBox(const user::MessageBoxRequest& request) {
+    if (print_boxes_) {
+        std::fprintf(stderr, "%s: %s\n", cp932::ToUtf8(request.caption).c_str(), cp932::ToUtf8(request.text).c_str());
+        std::fflush(stderr);
+    }
+    MessageBoxRecord record{request.owner, request.text, request.caption, request.style, user::DefaultAnswer(request.style)};
+    if (!box_script_.empty()) {
+        const std::optional<int> scripted = box_script_.front().answer;
+        box_script_.pop_front();
+        const std::vector<int> buttons = user::MessageBoxButtons(request.style);
+        if (!scripted) {
+            record.answer.reset();
+        } else if (std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
+            record.answer = scripted;
+        } else {
+            std::fprintf(stderr, "headless: the box has no button %d; it answers its default\n", *scripted);
+        }
+    }
+    boxes_.push_back(record);
+    open_boxes_.push_back(boxes_.size() - 1);
+    return std::make_unique<HeadlessBoxSession>(*this, boxes_.size() - 1);
+}
+
+std::unique_ptr<user::MenuSession> HeadlessPresentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
+    MenuRecord record{hwnd, menu, screen_point, 0u};
+    if (!menu_script_.empty()) {
+        const std::optional<int> scripted = menu_script_.front().answer;
+        menu_script_.pop_front();
+        record.choice = scripted ? std::optional<UINT>(static_cast<UINT>(*scripted)) : std::nullopt;
+    }
+    menus_.push_back(record);
+    open_menus_.push_back(menus_.size() - 1);
+    return std::make_unique<HeadlessMenuSession>(*this, menus_.size() - 1);
+}
+
+void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
+    if ((command & 0xFFF0) != SC_MOVE) return;
+    if (!drags_.empty()) {
+        const POINT to = drags_.front();
+        drags_.pop_front();
+        SetWindowPos(hwnd, HWND_TOP, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    if (IsIconic(hwnd) && (command & 0x000F) == HTCAPTION) {
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTCAPTION, MAKELPARAM(screen_point.x, screen_point.y));
+    }
+}
+
+void HeadlessPresentation::Beep(UINT alert) { beeps_.push_back(alert); }
+
+void HeadlessPresentation::CloseBox(size_t index) { std::erase(open_boxes_, index); }
+
+void HeadlessPresentation::CloseMenu(size_t index) { std::erase(open_menus_, index); }
+
+}  // namespace win16::headless

@@ -1,0 +1,106 @@
+// The headless presentation: windows exist and keep their state, but
+// nothing is shown. A message box prints its caption and text on standard
+// error and answers with its default button. Tests can script the answers
+// of boxes and menus and read what was shown.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "user/presentation.h"
+
+namespace win16::headless {
+
+struct MessageBoxRecord {
+    HWND owner = 0;
+    std::string text;     // code page 932
+    std::string caption;  // code page 932
+    UINT style = 0;
+    std::optional<int> answer;  // none while it is open, or when WM_QUIT closed it
+};
+
+struct MenuRecord {
+    HWND hwnd = 0;
+    HMENU menu = 0;
+    POINT at{};
+    std::optional<UINT> choice;  // 0: left without a choice
+};
+
+class HeadlessPresentation final : public user::Presentation {
+public:
+    explicit HeadlessPresentation(user::ScreenSize screen = {1024, 768});
+
+    // --- What a test scripts and reads ----------------------------------
+    // The next message box answers `answer` (which must be one of its
+    // buttons, else it answers its default and says so on standard error).
+    void ScriptMessageBoxAnswer(int answer);
+    // The next message box stays open, its loop running, until
+    // AnswerOpenMessageBox.
+    void HoldNextMessageBox();
+    bool MessageBoxOpen() const { return !open_boxes_.empty(); }
+    // Answers the innermost open box.
+    void AnswerOpenMessageBox(int answer);
+    const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
+    // Whether boxes are printed on standard error (they are by default).
+    void SetPrintMessageBoxes(bool print) { print_boxes_ = print; }
+
+    // The next system menu chooses `command` (0: is left without a choice).
+    // Unscripted, a menu is left without a choice.
+    void ScriptMenuChoice(UINT command);
+    void HoldNextMenu();
+    bool MenuOpen() const { return !open_menus_.empty(); }
+    void ChooseInOpenMenu(UINT command);
+    const std::vector<MenuRecord>& Menus() const { return menus_; }
+
+    // The next move of a window by the user (dragging it, or its icon) ends
+    // at `to`. Unscripted, pressing on an icon opens its system menu, as a
+    // click that does not drag does.
+    void ScriptDrag(POINT to);
+
+    const std::vector<UINT>& Beeps() const { return beeps_; }
+    int Raises(HWND hwnd) const;
+    int MenuRedraws(HWND hwnd) const;
+
+    // --- Presentation ----------------------------------------------------
+    user::ScreenSize Screen() const override { return screen_; }
+    user::ScreenSize IconTitleSize(std::string_view text) const override;
+    void WindowCreated(HWND hwnd) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, user::WindowChange change) override;
+    void WindowRaised(HWND hwnd) override;
+    std::string KeyCharacters(const MSG& key_message) override;
+    std::unique_ptr<user::MessageBoxSession> OpenMessageBox(const user::MessageBoxRequest& request) override;
+    std::unique_ptr<user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) override;
+    void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
+    void Beep(UINT alert) override;
+
+private:
+    friend class HeadlessBoxSession;
+    friend class HeadlessMenuSession;
+
+    // A scripted step: an answer, or "stay open".
+    struct Scripted {
+        std::optional<int> answer;
+    };
+
+    void CloseBox(size_t index);
+    void CloseMenu(size_t index);
+
+    user::ScreenSize screen_;
+    bool print_boxes_ = true;
+    std::deque<Scripted> box_script_;
+    std::vector<MessageBoxRecord> boxes_;
+    std::vector<size_t> open_boxes_;
+    std::deque<Scripted> menu_script_;
+    std::vector<MenuRecord> menus_;
+    std::vector<size_t> open_menus_;
+    std::deque<POINT> drags_;
+    std::vector<UINT> beeps_;
+    std::map<HWND, int> raises_;
+    std::map<HWND, int> menu_redraws_;
+};
+
+}  // namespace win16::headless

@@ -1,0 +1,47 @@
+// The state of USER for the running program, and its start and end.
+#pragma once
+
+#include <memory>
+
+#include "user/handles.h"
+#include "user/input.h"
+#include "user/menu.h"
+#include "user/message_queue.h"
+#include "user/presentation.h"
+#include "user/timers.h"
+#include "user/user_system.h"
+#include "user/window.h"
+#include "user/window_class.h"
+
+namespace win16::user {
+
+struct ActivationState {
+    HWND active = 0;
+    HWND focus = 0;
+};
+
+struct UserContext {
+    explicit UserContext(std::unique_ptr<Presentation> backend);
+
+    HandleAllocator handles;
+    ClassTable classes;
+    WindowTable windows{handles};
+    MenuTable menus{handles};
+    MessageQueue queue;
+    TimerTable timers;
+    InputState input;
+    ActivationState activation;
+    HWND desktop = 0;
+    int cascade = 0;  // where the next CW_USEDEFAULT window goes
+    std::unique_ptr<Presentation> presentation;
+};
+
+// The running state (started headless when nobody started it).
+UserContext& Ctx();
+
+inline Presentation& Screen() { return *Ctx().presentation; }
+inline Window* FindWindowObject(HWND hwnd) { return hwnd == 0 ? nullptr : Ctx().windows.Find(hwnd); }
+// A window of this program (IsWindow also knows other programs' windows).
+inline bool IsLocalWindow(HWND hwnd) { return FindWindowObject(hwnd) != nullptr; }
+
+}  // namespace win16::user

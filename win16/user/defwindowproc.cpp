@@ -1,0 +1,168 @@
+// DefWindowProc: the default processing of Windows 3.1 that programs rely on.
+#include "user/context.h"
+#include "user/metrics.h"
+#include "user/paint.h"
+#include "user/system_menu.h"
+#include "user/text.h"
+#include "user/window_ops.h"
+
+namespace win16::user {
+namespace {
+
+POINT PointFrom(LPARAM lParam) {
+    return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+}
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+LRESULT HitTest(const Window& w, POINT p) {
+    const RECT window = WindowRectOnScreen(w);
+    if (!Inside(window, p)) return HTNOWHERE;
+    if (w.Minimized()) return HTCAPTION;
+    const RECT client = ClientAreaInWindow(w);
+    const RECT client_on_screen{window.left + client.left, window.top + client.top, window.left + client.right,
+                                window.top + client.bottom};
+    if (Inside(client_on_screen, p)) return HTCLIENT;
+    if ((w.style & WS_CAPTION) == WS_CAPTION && p.y < client_on_screen.top && p.y >= window.top + client.left) {
+        if ((w.style & WS_SYSMENU) && p.x < window.left + client.left + SystemMetric(SM_CXSIZE)) return HTSYSMENU;
+        return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
+LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+            break;
+        case SC_MOVE:
+        case SC_SIZE:
+            Screen().TrackMoveOrSize(hwnd, wParam, PointFrom(lParam));
+            break;
+        case SC_MOUSEMENU:
+        case SC_KEYMENU:
+            TrackSystemMenu(hwnd, PointFrom(lParam));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// A press on the frame starts what that part of the frame does.
+LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
+    switch (hit) {
+        case HTCAPTION: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        case HTSYSMENU: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+        case HTMINBUTTON: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+        case HTMAXBUTTON: return SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        default:
+            if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+                return SendMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_SIZE | (hit - HTLEFT + 1)), lParam);
+            }
+            return 0;
+    }
+}
+
+// A double click opens an icon (WM_QUERYOPEN decides) and closes through
+// the system menu box.
+LRESULT NonClientDoubleClick(HWND hwnd, WPARAM hit, LPARAM lParam) {
+    if (IsIconic(hwnd)) return SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+    const Window* w = FindWindowObject(hwnd);
+    if (hit == HTCAPTION && w != nullptr && (w->style & WS_MAXIMIZEBOX)) {
+        return SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+    }
+    if (hit == HTSYSMENU) return SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+    return 0;
+}
+
+void ReportPosition(HWND hwnd, const WINDOWPOS& wp) {
+    const Window* w = FindWindowObject(hwnd);
+    if (w == nullptr) return;
+    if (!(wp.flags & SWP_NOMOVE)) {
+        const POINT origin = ClientOrigin(*w);
+        SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    }
+    if (!(wp.flags & SWP_NOSIZE) && (w = FindWindowObject(hwnd)) != nullptr) {
+        const RECT client = ClientAreaInWindow(*w);
+        const WPARAM kind = w->Minimized() ? SIZE_MINIMIZED : w->Maximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    }
+}
+
+// Alt+F4 closes the window, as the system menu says.
+LRESULT SysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
+    const bool alt = (lParam & (1L << 29)) != 0;
+    if (alt && key == VK_F4) PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+}  // namespace
+}  // namespace win16::user
+
+using namespace win16::user;
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (DefaultHandler handler = GetDefaultHandler(msg)) return handler(hwnd, msg, wParam, lParam);
+    const Window* w = FindWindowObject(hwnd);
+    if (w == nullptr) return 0;
+    switch (msg) {
+        case WM_NCCREATE: {
+            const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) StoreWindowText(hwnd, cs->lpszName);
+            return TRUE;
+        }
+        case WM_SETTEXT:
+            StoreWindowText(hwnd, FromProgram(reinterpret_cast<LPCSTR>(lParam)));
+            return TRUE;
+        case WM_GETTEXT:
+            return CopyToBuffer(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->text.size());
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_SYSCOMMAND:
+            return SysCommand(hwnd, wParam, lParam);
+        case WM_NCHITTEST:
+            return HitTest(*w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+        case WM_NCLBUTTONDOWN:
+            return NonClientButtonDown(hwnd, wParam, lParam);
+        case WM_NCLBUTTONDBLCLK:
+            return NonClientDoubleClick(hwnd, wParam, lParam);
+        case WM_QUERYOPEN:
+        case WM_QUERYENDSESSION:
+        case WM_NCACTIVATE:
+            return TRUE;
+        case WM_QUERYDRAGICON:
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return MA_ACTIVATE;
+        case WM_ERASEBKGND:
+            // The class brush paints the background once GDI provides the
+            // painting; without it, say whether there was one to paint.
+            return w->window_class != nullptr && w->window_class->info.hbrBackground != 0 ? 1 : 0;
+        case WM_PAINT:
+            TakeUpdate(hwnd);
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            if (lParam != 0) ReportPosition(hwnd, *reinterpret_cast<const WINDOWPOS*>(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(lParam) == 0) SetFocus(hwnd);
+            return 0;
+        case WM_SYSKEYDOWN:
+            return SysKeyDown(hwnd, wParam, lParam);
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,75 @@
+#include "user/event_loop.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+#include "kernel/time_source.h"
+
+namespace win16::user {
+
+void EventLoop::Add(EventSource* source) {
+    if (source != nullptr && !Registered(source)) sources_.push_back(source);
+}
+
+void EventLoop::Remove(EventSource* source) { std::erase(sources_, source); }
+
+bool EventLoop::Registered(EventSource* source) const {
+    return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
+}
+
+bool EventLoop::DispatchReady() { return PollAndDispatch(0); }
+
+void EventLoop::Wait(std::optional<uint64_t> deadline_ms) {
+    if (DispatchReady()) return;
+    if (idle_ != nullptr) {
+        idle_->Wait(deadline_ms);
+        return;
+    }
+    TimeSource& time = Time();
+    const uint64_t now = time.MonotonicMs();
+    if (time.IsVirtual()) {
+        if (deadline_ms) {
+            if (*deadline_ms > now) time.Pass(*deadline_ms - now);
+            return;
+        }
+        // Only a descriptor can still bring something; with none, nothing
+        // ever will, and waiting would hang the caller for good.
+        if (sources_.empty()) throw std::runtime_error("the message loop would wait forever on a virtual clock");
+        PollAndDispatch(-1);
+        return;
+    }
+    int timeout = -1;
+    if (deadline_ms) timeout = *deadline_ms > now ? static_cast<int>(std::min<uint64_t>(*deadline_ms - now, 1 << 30)) : 0;
+    PollAndDispatch(timeout);
+}
+
+bool EventLoop::PollAndDispatch(int timeout_ms) {
+    const std::vector<EventSource*> snapshot = sources_;
+    std::vector<pollfd> fds;
+    fds.reserve(snapshot.size());
+    for (EventSource* source : snapshot) {
+        if (source->HasPending()) timeout_ms = 0;
+        fds.push_back(pollfd{source->Fd(), source->PollEvents(), 0});
+    }
+    const int ready = poll(fds.data(), fds.size(), timeout_ms);
+    if (ready < 0 && errno != EINTR) return false;
+    bool dispatched = false;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        // An earlier source's dispatch may have removed this one.
+        if (!Registered(snapshot[i])) continue;
+        const short revents = ready > 0 ? fds[i].revents : 0;
+        if (revents != 0 || snapshot[i]->HasPending()) {
+            snapshot[i]->Dispatch(revents);
+            dispatched = true;
+        }
+    }
+    return dispatched;
+}
+
+EventLoop& Events() {
+    static EventLoop loop;
+    return loop;
+}
+
+}  // namespace win16::user

@@ -1,0 +1,80 @@
+#include "user/system_menu.h"
+
+#include <string>
+
+#include "kernel/cp932.h"
+#include "user/context.h"
+#include "user/modal_loop.h"
+
+namespace win16::user {
+namespace {
+
+struct StandardItem {
+    UINT command;  // 0: a separator
+    const char* utf8;
+};
+
+constexpr StandardItem kStandardItems[] = {
+    {SC_RESTORE, "元のサイズに戻す(&R)"},
+    {SC_MOVE, "移動(&M)"},
+    {SC_SIZE, "サイズ変更(&S)"},
+    {SC_MINIMIZE, "アイコン化(&N)"},
+    {SC_MAXIMIZE, "最大表示(&X)"},
+    {0, nullptr},
+    {SC_CLOSE, "閉じる(&C)\tAlt+F4"},
+    {0, nullptr},
+    {SC_TASKLIST, "切り替え(&W)...\tCtrl+Esc"},
+};
+
+bool Chosable(HMENU menu, UINT command) {
+    const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP));
+}
+
+}  // namespace
+
+HMENU MakeStandardSystemMenu() {
+    const HMENU menu = CreatePopupMenu();
+    for (const StandardItem& item : kStandardItems) {
+        if (item.command == 0) {
+            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            const std::string text = cp932::FromUtf8(item.utf8).value_or(item.utf8);
+            AppendMenu(menu, MF_STRING, item.command, text.c_str());
+        }
+    }
+    return menu;
+}
+
+void TrackSystemMenu(HWND hwnd, POINT screen_point) {
+    const HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (menu == 0) return;
+    SendMessage(hwnd, WM_INITMENU, menu, 0);
+    SendMessage(hwnd, WM_INITMENUPOPUP, menu, MAKELPARAM(0, TRUE));
+    if (!IsLocalWindow(hwnd) || !IsMenu(menu)) return;
+    std::unique_ptr<MenuSession> session = Screen().OpenSystemMenu(hwnd, menu, screen_point);
+    if (!session) return;
+    RunModalLoop([&] { return session->Choice().has_value(); });
+    const UINT choice = session->Choice().value_or(0);
+    session.reset();
+    // The menu has closed before its command goes out.
+    if (choice != 0 && IsLocalWindow(hwnd) && Chosable(menu, choice)) {
+        PostMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(choice), MAKELPARAM(screen_point.x, screen_point.y));
+    }
+}
+
+}  // namespace win16::user
+
+using namespace win16::user;
+
+HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
+    Window* w = FindWindowObject(hwnd);
+    if (w == nullptr) return 0;
+    if (fRevert) {
+        if (w->system_menu != 0) Ctx().menus.Destroy(w->system_menu);
+        w->system_menu = 0;
+        return 0;
+    }
+    if (w->system_menu == 0 || !IsMenu(w->system_menu)) w->system_menu = MakeStandardSystemMenu();
+    return w->system_menu;
+}
