@@ -30,6 +30,7 @@ public:
     // Runs WinMain with this command line until the program first waits.
     void Start(const char* command_line = "-N");
     void RunFor(uint64_t ms) { runner_.RunFor(ms); }
+    void RunUntilIdle() { runner_.RunUntilIdle(); }
     win16::testing::CallResult Call(std::function<void()> fn) { return runner_.Call(std::move(fn)); }
     bool Finished() const { return runner_.Finished(); }
     int ExitCode() const { return runner_.ExitCode(); }

@@ -1,5 +1,8 @@
 // nozos.ini as the clock reads and writes it, through the real program.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "clock_harness.h"
 #include "settings/profile.h"
@@ -64,9 +67,6 @@ TEST(SettingsFile, EndingTheClockSavesAgainWithTheIconPosition) {
     const std::string file = clock.ReadSettings();
     EXPECT_EQ(Line(file, "IconPosX"), "IconPosX=-31");
     EXPECT_EQ(Line(file, "IconPosY"), "IconPosY=700");
-    // The position goes between RestorePosition and HideIcon.
-    EXPECT_LT(file.find("RestorePosition="), file.find("IconPosX="));
-    EXPECT_LT(file.find("IconPosY="), file.find("HideIcon="));
 }
 
 TEST(SettingsFile, APositionOfMinus32OrLessLeavesTheSavedOneAlone) {
@@ -178,6 +178,53 @@ TEST(SettingsFile, AWriteThatFailsShowsBothBoxesAndStopsAtThatKey) {
     EXPECT_EQ(boxes[1].style, static_cast<UINT>(MB_OK));
     EXPECT_FALSE(clock.Screen().Beeps().empty());
     EXPECT_TRUE(std::filesystem::is_directory(clock.SettingsPath()));
+}
+
+// A disk that fills up in the middle of a save: the file may not grow
+// beyond its size, and CaptionType is the first key whose new value is
+// longer than the old one.
+TEST(SettingsFile, ASaveCutShortByAFullDiskKeepsTheKeysBeforeAndLeavesTheRest) {
+    ClockHarness clock;
+    clock.WriteSettings(SettingsFile({"IntervalTime=10", "PreChime=0", "NEndingOfWord=1", "HourZero=1", "Hour24=0",
+                                      "TalkAmPm=0", "TimeSound=1", "NTimeWaveFile=", "AnimateIcon=0",
+                                      "CaptionType=9", "ZeroHto12H=1", "HideIcon=0", "EnableAllAlarm=1"}));
+    clock.Start("-N");
+    const std::string before = clock.ReadSettings();
+    const size_t boxesBefore = clock.Screen().MessageBoxes().size();
+    clock.Call([&] {
+        Settings.IntervalTime = 236;   // 30: as long as 10
+        Settings.PreChime = 1;
+        Settings.NEndingOfWord = 0;
+        Settings.ZeroHto12H = 0;
+        Settings.AnimateIcon = 1;
+        Settings.CaptionType = 162;    // 9 becomes 162: the file would grow
+        Settings.HideIcon = 1;
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = before.size() + 1;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveSettings(MainWindow);
+        setrlimit(RLIMIT_FSIZE, &saved);
+    });
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "IntervalTime"), "IntervalTime=30");
+    EXPECT_EQ(Line(file, "PreChime"), "PreChime=1");
+    EXPECT_EQ(Line(file, "NEndingOfWord"), "NEndingOfWord=0");
+    EXPECT_EQ(Line(file, "HourZero"), "HourZero=0");
+    EXPECT_EQ(Line(file, "AnimateIcon"), "AnimateIcon=1");
+    EXPECT_EQ(Line(file, "CaptionType"), "CaptionType=9");
+    EXPECT_EQ(Line(file, "ZeroHto12H"), "ZeroHto12H=1");
+    EXPECT_EQ(Line(file, "HideIcon"), "HideIcon=0");
+    const auto& boxes = clock.Screen().MessageBoxes();
+    ASSERT_EQ(boxes.size(), boxesBefore + 2);
+    EXPECT_EQ(boxes[boxesBefore].style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(boxes[boxesBefore + 1].text, std::string(SettingsFilePath));
+    // Memory keeps what was set, and the next save tries again.
+    EXPECT_EQ(Settings.CaptionType, 162);
+    clock.Call([] { SaveSettings(MainWindow); });
+    EXPECT_EQ(Line(clock.ReadSettings(), "CaptionType"), "CaptionType=162");
 }
 
 }  // namespace

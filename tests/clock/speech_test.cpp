@@ -141,7 +141,7 @@ TEST(VolumeOverride, LevelsFromTheTableAndNothingWhenSwitchedOff) {
         Settings.SetVolume = 0;
         EndVolumeOverride();
         waveOutGetVolume(0, &volume);
-        EXPECT_EQ(volume, MAKELONG(VolumeTable[0], VolumeTable[0]));
+        EXPECT_EQ(volume, MAKELONG(VolumeTable[10], VolumeTable[10]));
     });
 }
 

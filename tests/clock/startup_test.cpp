@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "clock_harness.h"
+#include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Checks that a WAV file holds exactly the named recordings, sample for
+sample, one after the other.
+
+usage: phrase.py OUT.wav RES_WAVE_DIR NAME...        (OUT.wav a RIFF file)
+       phrase.py --raw OUT.raw RES_WAVE_DIR NAME...  (raw 8-bit unsigned)
+"""
+import sys
+import wave
+
+
+def samples(path):
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 1 or w.getnchannels() != 1:
+            sys.exit(f"{path}: not 8-bit mono")
+        return w.getframerate(), w.readframes(w.getnframes())
+
+
+def main(argv):
+    raw = argv[1] == "--raw"
+    if raw:
+        argv = argv[1:]
+    out, wave_dir, names = argv[1], argv[2], argv[3:]
+    expected = b"".join(samples(f"{wave_dir}/{n.lower()}.wav")[1] for n in names)
+    if raw:
+        got = open(out, "rb").read()
+    else:
+        rate, got = samples(out)
+        if rate != 22050:
+            sys.exit(f"{out}: rate {rate}, not 22050")
+    if got != expected:
+        first = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b), min(len(got), len(expected)))
+        sys.exit(f"{out}: {len(got)} samples, expected {len(expected)}; first difference at {first}")
+    print(f"{out}: {len(got)} samples, exactly the phrase")
+
+
+main(sys.argv)
