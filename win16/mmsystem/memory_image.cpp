@@ -2,13 +2,28 @@
 
 #include <mutex>
 
+#include "kernel/resource_table.h"
+
 namespace win16 {
 namespace {
 
+// Unless told otherwise, an image is looked for among the program's own
+// resources: a locked WAVE resource is what a program plays from memory.
+std::string ResourceName(const void* image) {
+    const ResourceEntry* entry = FindResourceEntryAt(image);
+    if (entry == nullptr) return {};
+    return entry->name.name != nullptr ? entry->name.name : "#" + std::to_string(entry->name.ordinal);
+}
+
+size_t ResourceSize(const void* image) {
+    const ResourceEntry* entry = FindResourceEntryAt(image);
+    return entry == nullptr ? 0 : entry->size;
+}
+
 struct Lookups {
     std::mutex mutex;
-    std::function<std::string(const void*)> namer;
-    std::function<size_t(const void*)> sizer;
+    std::function<std::string(const void*)> namer = ResourceName;
+    std::function<size_t(const void*)> sizer = ResourceSize;
 };
 
 Lookups& TheLookups() {
