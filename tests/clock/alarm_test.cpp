@@ -155,8 +155,8 @@ TEST(DateAlarms, AnEveryYearAlarmOnTheTwentyNinthOfFebruaryRingsInLeapYearsOnly)
     clock.Start("-N");
     clock.RunFor(2 * kDay);
     EXPECT_TRUE(Rings(clock, start).empty());
-    // 2028-02-29 11:59 is 365 days on, less the two that passed.
-    clock.Runner().Clock().JumpWall(int64_t(365 - 2) * kDay);
+    // From 2027-03-02 11:59 to 2028-02-29 11:59.
+    clock.Runner().Clock().JumpWall(int64_t(364) * kDay);
     const uint64_t since = clock.Now();
     clock.RunFor(2 * kMinute);
     EXPECT_EQ(Rings(clock, start, since).size(), 1u);

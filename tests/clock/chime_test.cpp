@@ -165,13 +165,13 @@ TEST(IntervalChime, AChimeIsDroppedWhileASoundBlocksTheLoop) {
     clock.WriteSettings(SettingsFile({"IntervalTime=1", "TimeSound=6"}));
     clock.Start("-N");
     clock.RunFor(50'000);
-    // Seventy seconds of beeps, synchronously, from 10:29:50 to 10:31:00.
+    // Seventy-five seconds of beeps, synchronously, from 10:29:50 to 10:31:05.
     clock.Call([] {
         LPCSTR beeps = (LPCSTR)LockResource(LoadResource(hInst, FindResource(hInst, "WPIPIPI", "WAVE")));
-        for (int i = 0; i < 140; i++) sndPlaySound(beeps, SND_MEMORY | SND_NODEFAULT);
+        for (int i = 0; i < 150; i++) sndPlaySound(beeps, SND_MEMORY | SND_NODEFAULT);
     });
     const uint64_t since = clock.Now();
-    clock.RunFor(2 * kMinute - 1000);
+    clock.RunFor(2 * kMinute - 10'000);
     EXPECT_EQ(RequestsByMinute(clock, start, "WPIPIPI", since),
               (std::map<std::string, int>{{"10:31", 1}, {"10:32", 1}}));
 }
