@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "kernel/user_dirs.h"
 
@@ -87,7 +92,96 @@ std::string ResolveTarget(const std::string& path) {
     return target;
 }
 
+void SyncPath(const std::string& path, int flags) {
+    FileDescriptor fd(open(path.c_str(), flags | O_CLOEXEC));
+    if (fd.Valid()) fsync(fd.Get());
+}
+
+// A program writes a hundred keys in a row, and a flush to the disk for each
+// would cost more than all the rest. Each replacement is complete on its own
+// (written in full, then renamed over the old file, which the file system
+// orders after the data); making it durable follows here, off the
+// program's thread, once per file however many writes came meanwhile.
+class DurabilityWorker {
+public:
+    ~DurabilityWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Enqueue(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        pending_.insert(path);
+        ++enqueued_;
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+    }
+
+    void Flush() {
+        std::unique_lock lock(mutex_);
+        flushing_ = true;
+        wake_.notify_all();
+        idle_.wait(lock, [this] { return pending_.empty() && !syncing_; });
+        flushing_ = false;
+    }
+
+private:
+    // A burst of writes is synced once, when it is over.
+    void WaitForQuiet(std::unique_lock<std::mutex>& lock) {
+        using namespace std::chrono_literals;
+        const auto deadline = std::chrono::steady_clock::now() + 250ms;
+        uint64_t seen = enqueued_;
+        while (!stopping_ && !flushing_ && std::chrono::steady_clock::now() < deadline) {
+            wake_.wait_for(lock, 20ms);
+            if (enqueued_ == seen) break;
+            seen = enqueued_;
+        }
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            if (pending_.empty() && stopping_) return;
+            WaitForQuiet(lock);
+            std::set<std::string> batch;
+            batch.swap(pending_);
+            syncing_ = true;
+            lock.unlock();
+            for (const std::string& path : batch) {
+                SyncPath(path, O_RDONLY);
+                SyncPath(ParentDirectory(path), O_RDONLY | O_DIRECTORY);
+            }
+            lock.lock();
+            syncing_ = false;
+            idle_.notify_all();
+            if (pending_.empty() && stopping_) return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::set<std::string> pending_;
+    uint64_t enqueued_ = 0;
+    bool syncing_ = false;
+    bool flushing_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+DurabilityWorker& Durability() {
+    static DurabilityWorker worker;
+    return worker;
+}
+
 }  // namespace
+
+void FlushReplacedFiles() { Durability().Flush(); }
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     struct stat info {};
@@ -137,12 +231,13 @@ std::optional<FileIdentity> ReplaceFile(const std::string& requested, std::strin
         // Best effort: root editing a user's file leaves it the user's.
         if (geteuid() == 0) (void)!fchown(fd.Get(), old.st_uid, old.st_gid);
     }
-    ok = ok && WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0;
+    ok = ok && WriteAll(fd.Get(), bytes);
     ok = fd.Close() && ok;
     if (!ok || rename(temp.path.c_str(), path.c_str()) != 0) {
         unlink(temp.path.c_str());
         return std::nullopt;
     }
+    Durability().Enqueue(path);
     return IdentifyFile(path);
 }
 

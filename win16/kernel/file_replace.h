@@ -1,6 +1,7 @@
 // Reading a whole file, and replacing one so that a crash or a full disk
 // never leaves half of it: the new bytes go to a temporary file in the same
-// directory, which is synced and then renamed over the old one.
+// directory, which is renamed over the old one; the new file is then synced
+// to the disk in the background.
 #pragma once
 
 #include <sys/types.h>
@@ -43,5 +44,8 @@ bool IsReadOnlyFile(const std::string& path);
 // directory is missing or unwritable, or the disk is full. On success the
 // new file's identity.
 std::optional<FileIdentity> ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Waits until every file replaced so far is on the disk.
+void FlushReplacedFiles();
 
 }  // namespace win16::kernel

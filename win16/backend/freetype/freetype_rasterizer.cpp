@@ -1,0 +1,298 @@
+// Glyphs from the installed fonts: fontconfig picks the face for each
+// kind of Windows font, FreeType renders it. Rendering is hinted and, by
+// default, in one colour without grey edges: Windows 3.1 had no
+// anti-aliasing, and at 10 to 16 pixels hinted one-bit glyphs are the
+// crisper ones.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gdi/font_rasterizer.h"
+
+namespace win16::gdi {
+namespace {
+
+// The FreeType library and the fontconfig configuration, shared by every
+// face made from them so that a face outlives the rasterizer that opened it.
+class Libraries {
+public:
+    Libraries() {
+        if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+        config_ = FcInitLoadConfigAndFonts();
+    }
+    ~Libraries() {
+        if (config_) FcConfigDestroy(config_);
+        if (freetype_) FT_Done_FreeType(freetype_);
+    }
+    Libraries(const Libraries&) = delete;
+    Libraries& operator=(const Libraries&) = delete;
+
+    bool Usable() const {
+        if (!freetype_ || !config_) return false;
+        FcFontSet* fonts = FcConfigGetFonts(config_, FcSetSystem);
+        return fonts && fonts->nfont > 0;
+    }
+    FT_Library FreeType() const { return freetype_; }
+    FcConfig* Config() const { return config_; }
+
+private:
+    FT_Library freetype_ = nullptr;
+    FcConfig* config_ = nullptr;
+};
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+    bool operator<(const FontFile& o) const { return path != o.path ? path < o.path : index < o.index; }
+};
+
+// Families to try, best first, for each kind of face; the generic name
+// last lets fontconfig fill in from whatever is installed.
+struct ClassFamilies {
+    std::vector<const char*> families;
+    bool japanese;
+};
+
+ClassFamilies FamiliesFor(FontClass c) {
+    switch (c) {
+    case FontClass::Gothic:
+        return {{"IPAGothic", "IPAexGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic", "sans-serif"}, true};
+    case FontClass::Mincho: return {{"IPAMincho", "IPAexMincho", "Noto Serif CJK JP", "serif"}, true};
+    case FontClass::Sans: return {{"DejaVu Sans", "Liberation Sans", "sans-serif"}, false};
+    case FontClass::Serif: return {{"DejaVu Serif", "Liberation Serif", "serif"}, false};
+    case FontClass::Mono: return {{"DejaVu Sans Mono", "Liberation Mono", "monospace"}, false};
+    }
+    return {{"sans-serif"}, false};
+}
+
+class FcPatternHolder {
+public:
+    explicit FcPatternHolder(FcPattern* p) : p_(p) {}
+    ~FcPatternHolder() {
+        if (p_) FcPatternDestroy(p_);
+    }
+    FcPatternHolder(const FcPatternHolder&) = delete;
+    FcPatternHolder& operator=(const FcPatternHolder&) = delete;
+    FcPattern* get() const { return p_; }
+
+private:
+    FcPattern* p_;
+};
+
+bool MatchFile(FcConfig* config, const FaceRequest& request, FontFile& out) {
+    FcPatternHolder pattern(FcPatternCreate());
+    if (!pattern.get()) return false;
+    const ClassFamilies wanted = FamiliesFor(request.font_class);
+    for (const char* family : wanted.families)
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (wanted.japanese) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result;
+    FcPatternHolder match(FcFontMatch(config, pattern.get(), &result));
+    if (!match.get()) return false;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    out.path = reinterpret_cast<const char*>(file);
+    out.index = index;
+    return true;
+}
+
+FaceDesign DesignOf(FT_Face face) {
+    FaceDesign d;
+    d.family = face->family_name ? face->family_name : "";
+    d.units_per_em = face->units_per_EM;
+    d.ascent = face->ascender;
+    d.descent = -face->descender;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    // Windows sizes a TrueType cell by the OS/2 table's Windows ascent and
+    // descent, and gives as external leading what the horizontal header's
+    // line gap adds beyond that cell.
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        d.ascent = os2->usWinAscent;
+        d.descent = os2->usWinDescent;
+    }
+    if (hhea) {
+        const int hhea_cell = hhea->Ascender - hhea->Descender;
+        d.line_gap = std::max(0, hhea->Line_Gap - ((d.ascent + d.descent) - hhea_cell));
+    }
+    d.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    d.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    return d;
+}
+
+class FtFace;
+
+class FtScaledFace final : public ScaledFace {
+public:
+    FtScaledFace(std::shared_ptr<FtFace> face, FT_Size size, const ScaleRequest& r)
+        : face_(std::move(face)), size_(size), request_(r) {}
+    ~FtScaledFace() override;
+
+    bool HasGlyph(char32_t c) override;
+    GlyphBitmap Render(char32_t c) override;
+    int Advance(char32_t c) override;
+
+private:
+    // Loads the glyph at this size, emboldened and slanted as asked; false
+    // if FreeType fails.
+    bool Load(char32_t c);
+    FT_Int32 LoadFlags() const {
+        return FT_LOAD_DEFAULT | (request_.antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    }
+    FT_Pos EmboldenStrength() const;
+
+    std::shared_ptr<FtFace> face_;
+    FT_Size size_;
+    ScaleRequest request_;
+};
+
+class FtFace final : public FontFace, public std::enable_shared_from_this<FtFace> {
+public:
+    FtFace(std::shared_ptr<Libraries> libs, FT_Face face)
+        : libs_(std::move(libs)), face_(face), design_(DesignOf(face)) {}
+    ~FtFace() override { FT_Done_Face(face_); }
+    FtFace(const FtFace&) = delete;
+    FtFace& operator=(const FtFace&) = delete;
+
+    const FaceDesign& Design() const override { return design_; }
+
+    std::unique_ptr<ScaledFace> Scale(const ScaleRequest& r) override {
+        FT_Size size = nullptr;
+        if (FT_New_Size(face_, &size) != 0) return nullptr;
+        FT_Activate_Size(size);
+        const auto to26_6 = [](double ppem) { return static_cast<FT_F26Dot6>(std::lround(ppem * 64)); };
+        if (FT_Set_Char_Size(face_, to26_6(r.x_ppem), to26_6(r.y_ppem), 72, 72) != 0) {
+            FT_Done_Size(size);
+            return nullptr;
+        }
+        return std::make_unique<FtScaledFace>(shared_from_this(), size, r);
+    }
+
+    FT_Face Face() const { return face_; }
+
+private:
+    std::shared_ptr<Libraries> libs_;
+    FT_Face face_;
+    FaceDesign design_;
+};
+
+FtScaledFace::~FtScaledFace() { FT_Done_Size(size_); }
+
+bool FtScaledFace::HasGlyph(char32_t c) { return FT_Get_Char_Index(face_->Face(), c) != 0; }
+
+FT_Pos FtScaledFace::EmboldenStrength() const {
+    // About a twenty-fourth of an em, at least one pixel: the extra stroke
+    // width of a synthesized bold.
+    return std::max<FT_Pos>(64, static_cast<FT_Pos>(request_.y_ppem * 64 / 24));
+}
+
+bool FtScaledFace::Load(char32_t c) {
+    FT_Face face = face_->Face();
+    FT_Activate_Size(size_);
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), LoadFlags()) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    if (request_.slant) {
+        FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // a fifth of the height across
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (request_.embolden) {
+        const FT_Pos strength = EmboldenStrength();
+        FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+        slot->advance.x += strength;
+    }
+    return true;
+}
+
+int FtScaledFace::Advance(char32_t c) {
+    if (!Load(c)) return 0;
+    return static_cast<int>((face_->Face()->glyph->advance.x + 32) >> 6);
+}
+
+GlyphBitmap FtScaledFace::Render(char32_t c) {
+    GlyphBitmap g;
+    if (!Load(c)) return g;
+    FT_GlyphSlot slot = face_->Face()->glyph;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        for (int x = 0; x < g.width; ++x) {
+            const unsigned v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255
+                               : bm.num_grays > 1 ? row[x] * 255u / (bm.num_grays - 1)
+                                                  : row[x];
+            g.coverage[static_cast<size_t>(y) * g.width + x] = static_cast<uint8_t>(v);
+        }
+    }
+    return g;
+}
+
+class FtRasterizer final : public FontRasterizer {
+public:
+    explicit FtRasterizer(std::shared_ptr<Libraries> libs) : libs_(std::move(libs)) {}
+
+    std::shared_ptr<FontFace> OpenFace(const FaceRequest& request) override {
+        const int key = static_cast<int>(request.font_class) * 4 + request.bold * 2 + request.italic;
+        auto known = matches_.find(key);
+        if (known == matches_.end()) {
+            FontFile found;
+            if (!MatchFile(libs_->Config(), request, found)) return nullptr;
+            known = matches_.emplace(key, found).first;
+        }
+        const FontFile& file = known->second;
+        if (auto it = faces_.find(file); it != faces_.end()) {
+            if (auto live = it->second.lock()) return live;
+        }
+        FT_Face face = nullptr;
+        if (FT_New_Face(libs_->FreeType(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+            FT_Done_Face(face);
+            return nullptr;
+        }
+        // A Unicode character map, where the face has one.
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        auto opened = std::make_shared<FtFace>(libs_, face);
+        faces_[file] = opened;
+        return opened;
+    }
+
+private:
+    std::shared_ptr<Libraries> libs_;
+    std::map<int, FontFile> matches_;  // fontconfig's answer to each request
+    std::map<FontFile, std::weak_ptr<FtFace>> faces_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontRasterizer> CreateFreeTypeRasterizer() {
+    auto libs = std::make_shared<Libraries>();
+    if (!libs->Usable()) return nullptr;
+    return std::make_unique<FtRasterizer>(std::move(libs));
+}
+
+}  // namespace win16::gdi

@@ -1,0 +1,33 @@
+#include "gdi/font_rasterizer.h"
+
+namespace win16::gdi {
+namespace {
+
+struct RasterizerSlot {
+    std::unique_ptr<FontRasterizer> rasterizer;
+    unsigned generation = 1;
+};
+
+RasterizerSlot& Slot() {
+    static RasterizerSlot slot;
+    return slot;
+}
+
+}  // namespace
+
+FontRasterizer& ActiveRasterizer() {
+    RasterizerSlot& s = Slot();
+    if (!s.rasterizer) s.rasterizer = CreateFreeTypeRasterizer();
+    if (!s.rasterizer) s.rasterizer = CreateBoxRasterizer();
+    return *s.rasterizer;
+}
+
+void SetFontRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {
+    RasterizerSlot& s = Slot();
+    s.rasterizer = std::move(rasterizer);
+    ++s.generation;
+}
+
+unsigned RasterizerGeneration() { return Slot().generation; }
+
+}  // namespace win16::gdi
