@@ -5,12 +5,18 @@
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="cmake g++ make pkg-config python3 libasound2-dev libasound2-plugins alsa-utils \
-libgtest-dev libgmock-dev googletest libbenchmark-dev"
+# To build and run: the compiler, ALSA, X11, FreeType and fontconfig, and the
+# Japanese Gothic that the clock's text is drawn with.
+RUN_PACKAGES="cmake g++ make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
+libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
+# To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
+# drive the real program with (a virtual X server, xdotool, screenshots).
+TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
+xvfb xdotool x11-utils imagemagick"
 
 install_missing() {
     missing=""
-    for p in $PACKAGES; do
+    for p in $*; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
     done
     [ -z "$missing" ] && return 0
@@ -27,12 +33,12 @@ build() {
 
 case "${1:-}" in
 run)
-    install_missing
+    install_missing $RUN_PACKAGES
     build
     exec build/nozos
     ;;
 test)
-    install_missing
+    install_missing $RUN_PACKAGES $TEST_PACKAGES
     build
     cd build
     if ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1; then status=0; else status=1; fi

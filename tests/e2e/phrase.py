@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks that a WAV file holds exactly the named recordings, sample for
-sample, one after the other.
+sample, one after the other (a raw capture may end in silence).
 
 usage: phrase.py OUT.wav RES_WAVE_DIR NAME...        (OUT.wav a RIFF file)
        phrase.py --raw OUT.raw RES_WAVE_DIR NAME...  (raw 8-bit unsigned)
@@ -24,6 +24,11 @@ def main(argv):
     expected = b"".join(samples(f"{wave_dir}/{n.lower()}.wav")[1] for n in names)
     if raw:
         got = open(out, "rb").read()
+        # A stream kept open after its last sound is topped up with silence.
+        tail = got[len(expected):]
+        if tail.strip(b"\x80"):
+            sys.exit(f"{out}: {len(tail)} bytes after the phrase are not silence")
+        got = got[:len(expected)]
     else:
         rate, got = samples(out)
         if rate != 22050:
