@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""`nozos -X` as a whole process into the null sink, and beside it espeak-ng
+speaking the same phrase into a file, in turn: median wall time, peak
+memory, and the ratio.     usage: bench/clock/speak_bench.py build/nozos [RUNS]
+"""
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(command, env):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    start = time.perf_counter()
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    wall = time.perf_counter() - start
+    return wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, before
+
+
+def main():
+    nozos, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 21
+    with tempfile.TemporaryDirectory() as work:
+        shutil.copy(nozos, os.path.join(work, "nozos"))
+        env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", XDG_RUNTIME_DIR=work,
+                   NOZOS_FAKE_TIME="2026-12-20 13:47:00")
+        clock = [os.path.join(work, "nozos"), "-X"]
+        speak = ["espeak-ng", "-v", "ja", "-w", os.path.join(work, "espeak.wav"), "ごご いちじ よんじゅうななふん です"]
+        subprocess.run(clock, env=env, check=True)  # the first start writes nozos.ini
+        have_espeak = shutil.which("espeak-ng") is not None
+        times = {"nozos": [], "espeak": []}
+        for _ in range(runs):
+            times["nozos"].append(run(clock, env)[0])
+            if have_espeak:
+                times["espeak"].append(run(speak, env)[0])
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        n = statistics.median(times["nozos"])
+        print(f"nozos -X (null sink):      median {n * 1000:.1f} ms over {runs} runs")
+        if have_espeak:
+            e = statistics.median(times["espeak"])
+            print(f"espeak-ng -v ja to a file: median {e * 1000:.1f} ms; nozos/espeak = {n / e:.2f}")
+        print(f"largest child peak RSS:    {peak} KiB")
+
+
+main()
