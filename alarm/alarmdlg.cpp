@@ -158,18 +158,7 @@ static void ChooseSound(HWND hDlg, SHORT sound) {
 }
 
 static void BrowseAlarmFile(HWND hDlg) {
-    char pattern[BROWSE_DIRECTORY_SIZE + 8];
-    wsprintf(pattern, "%s*%s", (LPSTR)BrowseDirectory, (LPSTR)".WAV");
-    if (!BrowseForFile(hInst, hDlg, pattern, BrowseExtension, DDL_DRIVES | DDL_DIRECTORY, BrowseDirectory,
-                       BrowseFileName))
-        return;
-    // A path that would not fit the field is refused rather than cut short.
-    if (lstrlen(BrowseDirectory) + lstrlen(BrowseFileName) >= WAVE_PATH_SIZE) {
-        MessageBeep(0);
-        return;
-    }
-    wsprintf(EditedAlarm.AlarmWaveFileN, "%s%s", (LPSTR)BrowseDirectory, (LPSTR)BrowseFileName);
-    SetDlgItemText(hDlg, IDC_WAVENAME, BrowseFileName);
+    if (BrowseWaveFile(hDlg, EditedAlarm.AlarmWaveFileN)) SetDlgItemText(hDlg, IDC_WAVENAME, BrowseFileName);
 }
 
 static void TestAlarmSound(void) {
@@ -274,10 +263,6 @@ static void StoreEditedAlarm(void) {
     alarm->AlarmYear = EditedAlarm.AlarmYear;
     alarm->AlarmMonth = EditedAlarm.AlarmMonth;
     alarm->AlarmDay = EditedAlarm.AlarmDay;
-}
-
-static void QuitHelpIfOpen(void) {
-    if (HelpOpen == 1) ShowHelp(MainWindow, HELP_QUIT, 0);
 }
 
 static void SetAlarm(HWND hDlg) {

@@ -101,10 +101,6 @@ static void HideIconIfAsked(void) {
     if (IconTitleWindow) ShowWindow(IconTitleWindow, SW_HIDE);
 }
 
-static void QuitHelpIfOpen(void) {
-    if (HelpOpen == 1) ShowHelp(MainWindow, HELP_QUIT, 0);
-}
-
 static void ConfirmConfig(HWND hDlg) {
     SaveSettings(hDlg);
     QuitHelpIfOpen();

@@ -41,20 +41,7 @@ static SHORT CodeToId(const CODEPAIR* table, UINT count, SHORT code, SHORT fallb
     return fallback;
 }
 
-void LocateSettingsFile(void) {
-    char modulePath[80];
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
-    HMODULE module = GetModuleHandle("nozos.exe");
-
-    if (GetModuleFileName(module, modulePath, sizeof(modulePath)) > 0) {
-        _splitpath(modulePath, drive, dir, fname, ext);
-        _makepath(SettingsFilePath, drive, dir, "nozos", ".ini");
-        return;
-    }
-    GetWindowsDirectory(SettingsFilePath, 79);
-    if (lstrlen(SettingsFilePath) != 3 || SettingsFilePath[2] != '\\') lstrcat(SettingsFilePath, "\\");
-    lstrcat(SettingsFilePath, "nozos.ini");
-}
+void LocateSettingsFile(void) { ProgramFilePath(SettingsFilePath, "nozos", ".ini"); }
 
 static SHORT ReadNumber(LPCSTR key, int defaultValue) {
     return (SHORT)GetPrivateProfileInt(ProductCaption, key, defaultValue, SettingsFilePath);

@@ -4,3 +4,4 @@
 #include <windows.h>
 
 void ShowHelp(HWND owner, WORD command, DWORD data);
+void QuitHelpIfOpen(void);

@@ -10,6 +10,7 @@
 #include "clock/face.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
+#include "shell/help.h"
 #include "shell/sysmenu.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
@@ -119,7 +120,10 @@ static void CreateClock(HWND hwnd) {
 
 static void DestroyClock(HWND hwnd) {
     KillTimer(hwnd, ClockTimerId);
-    if (SpeakAndQuit == 0) SaveSettings(hwnd);
+    if (SpeakAndQuit == 0) {
+        SaveSettings(hwnd);
+        QuitHelpIfOpen();
+    }
     DeleteDrawingObjects();
     DestroyFaceIcons();
     FreeProcInstance(AlarmNoticeProc);

@@ -32,6 +32,24 @@ SHORT     AboutCountdown;
 HWND      AlarmNoticeWindow;
 HICON     DragIcon;
 
+// A file of the program's beside the program file (at most 79 bytes), or,
+// when the system cannot name that, in the Windows directory.
+void ProgramFilePath(LPSTR path, LPCSTR name, LPCSTR ext) {
+    char modulePath[80];
+    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], oldExt[_MAX_EXT];
+    HMODULE module = GetModuleHandle("nozos.exe");
+
+    if (GetModuleFileName(module, modulePath, sizeof(modulePath)) > 0) {
+        _splitpath(modulePath, drive, dir, fname, oldExt);
+        _makepath(path, drive, dir, name, ext);
+        return;
+    }
+    GetWindowsDirectory(path, 79);
+    if (lstrlen(path) != 3 || path[2] != '\\') lstrcat(path, "\\");
+    lstrcat(path, name);
+    lstrcat(path, ext);
+}
+
 // A second start only brings the running clock's icon back.
 static void ShowRunningClock(HINSTANCE hInstance) {
     LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));

@@ -17,3 +17,4 @@ extern HWND      AlarmNoticeWindow;
 extern HICON     DragIcon;
 
 void ParseCommandLine(LPCSTR cmdLine);
+void ProgramFilePath(LPSTR path, LPCSTR name, LPCSTR ext);

@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
+#include "settings/settings.h"
 #include "shell/winmain.h"
 #include "sound/wave.h"
 
@@ -200,4 +201,21 @@ BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR d
     lstrcpy(directory, ResultDirectory);
     lstrcpy(name, NameBuffer);
     return result == 1;
+}
+
+// The callers' way in: starts where the last choice was made and, on OK,
+// joins the directory and the name into `path` (80 bytes). A path that
+// would not fit is refused rather than cut short.
+BOOL BrowseWaveFile(HWND owner, LPSTR path) {
+    char pattern[BROWSE_DIRECTORY_SIZE + 8];
+    wsprintf(pattern, "%s*%s", (LPSTR)BrowseDirectory, (LPSTR)".WAV");
+    if (!BrowseForFile(hInst, owner, pattern, BrowseExtension, DDL_DRIVES | DDL_DIRECTORY, BrowseDirectory,
+                       BrowseFileName))
+        return FALSE;
+    if (lstrlen(BrowseDirectory) + lstrlen(BrowseFileName) >= WAVE_PATH_SIZE) {
+        MessageBeep(0);
+        return FALSE;
+    }
+    wsprintf(path, "%s%s", (LPSTR)BrowseDirectory, (LPSTR)BrowseFileName);
+    return TRUE;
 }

@@ -5,4 +5,5 @@
 
 BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR defaultExtension, WORD attributes,
                    LPSTR directory, LPSTR name);
+BOOL BrowseWaveFile(HWND owner, LPSTR path);
 BOOL CALLBACK DLGFILESELECTPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -86,18 +86,7 @@ static void ToggleFlag(HWND hDlg, int id, SHORT* flag) {
 }
 
 static void BrowseIntervalFile(HWND hDlg) {
-    char pattern[BROWSE_DIRECTORY_SIZE + 8];
-    wsprintf(pattern, "%s*%s", (LPSTR)BrowseDirectory, (LPSTR)".WAV");
-    if (!BrowseForFile(hInst, hDlg, pattern, BrowseExtension, DDL_DRIVES | DDL_DIRECTORY, BrowseDirectory,
-                       BrowseFileName))
-        return;
-    // A path that would not fit the field is refused rather than cut short.
-    if (lstrlen(BrowseDirectory) + lstrlen(BrowseFileName) >= WAVE_PATH_SIZE) {
-        MessageBeep(0);
-        return;
-    }
-    wsprintf(Settings.NTimeWaveFile, "%s%s", (LPSTR)BrowseDirectory, (LPSTR)BrowseFileName);
-    SetDlgItemText(hDlg, IDC_INTERVALWAVENAME, BrowseFileName);
+    if (BrowseWaveFile(hDlg, Settings.NTimeWaveFile)) SetDlgItemText(hDlg, IDC_INTERVALWAVENAME, BrowseFileName);
 }
 
 static SHORT SelectedEnding(HWND hDlg) { return (SHORT)SendDlgItemMessage(hDlg, IDC_ENDINGLIST, CB_GETCURSEL, 0, 0); }
@@ -115,10 +104,6 @@ static void TestIntervalSound(HWND hDlg) {
     ClockSample now;
     SampleClock(&now);
     PlayIntervalSound(now.Hour, now.Minute);
-}
-
-static void QuitHelpIfOpen(void) {
-    if (HelpOpen == 1) ShowHelp(MainWindow, HELP_QUIT, 0);
 }
 
 static void ConfirmInterval(HWND hDlg) {
