@@ -61,8 +61,19 @@ bool RecordingSink::PlayingNow(uint64_t now) const {
     return loops || now < last.start_ms + last.length_ms;
 }
 
+void RecordingSink::SetPlayObserver(std::function<void(const std::string& name)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 void RecordingSink::Play(const PlayRequest& request) {
     Stop();
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = observer_;
+    }
+    if (observer) observer(request.name);
     const Sound& sound = *request.sound;
     PlayedSound record;
     record.format = sound.format;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -59,6 +60,9 @@ public:
     std::vector<std::vector<uint8_t>> midi_sent() const;
     void SetDevices(Devices devices);
     void Clear();
+    // Called on the program's thread as each sound starts, before any of it
+    // is heard: what a test looks at while a sound plays (the screen).
+    void SetPlayObserver(std::function<void(const std::string& name)> observer);
 
     // Called by the sound service.
     void RecordRequest(const SoundRequestRecord& request);
@@ -76,6 +80,7 @@ private:
     void SendMidi(std::span<const uint8_t> message);
 
     mutable std::mutex mutex_;
+    std::function<void(const std::string& name)> observer_;
     Devices devices_;
     std::vector<SoundRequestRecord> requests_;
     std::vector<PlayedSound> played_;
