@@ -2,6 +2,7 @@
 // the time drawn into it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "clock/caption.h"
@@ -159,20 +160,29 @@ TEST(Face, TheTimeInTheIconIsWhiteOutlinedAndRedrawnOverTheBackgroundOncePerMinu
     clock.Start("-N");
     clock.RunFor(1200);
     const Pixels pm = IconPixels();
-    int white = 0, outlined = 0;
-    const win16::gdi::Surface* surface = win16::user::WindowSurface(MainWindow);
-    for (int y = 1; y < 35; y++)
-        for (int x = 1; x < 35; x++) {
-            if (surface->At(x, y) != 0xFFFFFF) continue;
-            if (y < 20) continue;  // the face's whites are above the text
+    // What the time adds to the plain face: only black and white, in the
+    // lower part, every white pixel next to a black one.
+    const Pixels face = Reference("NOZOICON");
+    int white = 0, outlined = 0, top = 36;
+    for (int y = 0; y < 36; y++)
+        for (int x = 0; x < 36; x++) {
+            const uint32_t pixel = pm[y * 36 + x];
+            if (pixel == face[y * 36 + x]) continue;
+            ASSERT_TRUE(pixel == 0 || pixel == 0xFFFFFF) << x << "," << y;
+            top = std::min(top, y);
+            if (pixel != 0xFFFFFF) continue;
             white++;
             bool blackNeighbour = false;
             for (int dy = -1; dy <= 1; dy++)
-                for (int dx = -1; dx <= 1; dx++) blackNeighbour |= (surface->At(x + dx, y + dy) == 0);
+                for (int dx = -1; dx <= 1; dx++) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < 36 && ny < 36) blackNeighbour |= pm[ny * 36 + nx] == 0;
+                }
             outlined += blackNeighbour;
         }
     EXPECT_GT(white, 10);
     EXPECT_EQ(outlined, white);
+    EXPECT_GE(top, 18);  // the digits sit at the bottom
 
     // Within the minute the digits are drawn over themselves: the mark stays.
     clock.Call(MarkCorner);
@@ -187,7 +197,7 @@ TEST(Face, TheTimeInTheIconIsWhiteOutlinedAndRedrawnOverTheBackgroundOncePerMinu
     clock.RunFor(1000);
     EXPECT_EQ(IconPixels(), pm);
     Settings.Hour24 = 1;
-    clock.Runner().Clock().JumpWall(int64_t(12) * 3600'000 - 60'000);
+    clock.Runner().Clock().JumpWall(int64_t(12) * 3600'000);  // 13:05:54
     clock.RunFor(1000);
     EXPECT_NE(IconPixels(), pm);
 }
