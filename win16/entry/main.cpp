@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "ipc/desktop_session.h"
 #include "kernel/cp932.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "kernel/time_source.h"
 #include "mmsystem/sound_system.h"
-#include "user/context.h"
+#include "user/user_system.h"
 
 namespace {
 
@@ -47,11 +48,13 @@ int main(int argc, char** argv) {
     win16::kernel::StartModule({ExecutablePath(argv[0])});
     win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
     win16::user::StartUser();
+    win16::ipc::StartDesktopSession(win16::kernel::ModuleName());
 
     const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName()) ? 0 : win16::kAppInstance;
     std::string command_line = CommandLine(argc, argv);
     const int exit_code = WinMain(win16::kAppInstance, previous, command_line.data(), SW_SHOWNORMAL);
 
+    win16::ipc::StopDesktopSession();
     win16::user::StopUser();
     win16::mmsystem::StopSound();
     win16::kernel::StopModule();

@@ -140,6 +140,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     ReportFirstPlacement(hwnd);
     NotifyParent(hwnd, WM_CREATE);
     ApplyInitialState(hwnd, dwStyle);
+    if (!child) NotifyOwnTopLevelChanged();
     return IsLocalWindow(hwnd) ? hwnd : 0;
 }
 
@@ -180,6 +181,8 @@ BOOL DestroyWindow(HWND hwnd) {
         for (HWND child : children) DestroyWindow(child);
     }
     if (IsLocalWindow(hwnd)) SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    const bool top_level = (w = FindWindowObject(hwnd)) != nullptr && !w->IsChild();
     Release(hwnd);
+    if (top_level) NotifyOwnTopLevelChanged();
     return TRUE;
 }

@@ -13,6 +13,10 @@ void SetRemoteWindows(RemoteWindows* remote) { g_remote = remote; }
 
 RemoteWindows* Remote() { return g_remote; }
 
+void NotifyOwnTopLevelChanged() {
+    if (g_remote != nullptr) g_remote->OwnTopLevelChanged();
+}
+
 RemoteWindows* RemoteFor(HWND hwnd) {
     if (g_remote == nullptr || hwnd == 0 || Ctx().windows.Contains(hwnd)) return nullptr;
     return g_remote->Owns(hwnd) ? g_remote : nullptr;

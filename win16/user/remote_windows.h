@@ -18,6 +18,9 @@ public:
     virtual BOOL Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual BOOL Show(HWND hwnd, int command) = 0;
+    // This program's own top-level windows came or went, so that the link
+    // can offer them to other programs.
+    virtual void OwnTopLevelChanged() {}
 };
 
 // Installs the link (not owned; nullptr removes it). It outlives
@@ -26,6 +29,8 @@ void SetRemoteWindows(RemoteWindows* remote);
 // The link when one is installed and `hwnd` is one of its windows.
 RemoteWindows* RemoteFor(HWND hwnd);
 RemoteWindows* Remote();
+// Tells the link, if any, that a top-level window was made or destroyed.
+void NotifyOwnTopLevelChanged();
 
 // Handles for the link's windows, from the same space as local windows.
 HANDLE ReserveHandle();

@@ -1,0 +1,45 @@
+#!/bin/sh
+# The clock as a headless chime daemon: it chimes at its interval, speaks
+# when another program asks, a second start ends at once, and WM_CLOSE ends
+# it with its settings saved.
+set -eu
+nozos=$1; src=$2; winmsg=$3
+dir=$(mktemp -d)
+pid=""
+cleanup() { [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }; rm -rf "$dir"; }
+trap cleanup EXIT
+cp "$nozos" "$dir/nozos"
+cd "$dir"
+printf '[Nozo Clock\245S]\r\nIntervalTime=1\r\nTimeSound=6\r\nHour24=0\r\n' > nozos.ini
+export NOZOS_DISPLAY=none NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir"
+
+wait_for() {  # seconds, command...
+    limit=$1; shift
+    i=0
+    while ! "$@" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le $((limit * 10)) ] || return 1
+        sleep 0.1
+    done
+}
+
+NOZOS_FAKE_TIME="2026-12-21 10:29:59" ./nozos -N &
+pid=$!
+# One second before a due minute: the beeps come within three seconds.
+wait_for 3 grep -q " WPIPIPI$" sound.log || { echo "no chime within 3 s:"; cat sound.log; exit 1; }
+
+"$winmsg" post "Nozo Clock･S" 1224
+wait_for 10 grep -q " WCLK_DESU$" sound.log || { echo "winmsg 1224 spoke nothing:"; cat sound.log; exit 1; }
+
+status=0
+timeout 5 ./nozos || status=$?
+[ "$status" -eq 0 ] || { echo "second start ended with $status"; exit 1; }
+kill -0 "$pid" || { echo "the first clock died"; exit 1; }
+
+"$winmsg" post "Nozo Clock･S" WM_CLOSE
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+grep -q "^Hour24=0" nozos.ini && grep -q "^EnableAllAlarm=1" nozos.ini || { echo "not saved"; cat nozos.ini; exit 1; }
+echo "daemon: ok"

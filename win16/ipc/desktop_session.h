@@ -1,0 +1,16 @@
+// What joins a program to the user's desktop session: its windows offered
+// to the user's other programs (and theirs reachable from it) through the
+// module's runtime directory, and the session's end signals. The
+// platform's main() starts it after USER and stops it before USER stops.
+#pragma once
+
+#include <string>
+
+namespace win16::ipc {
+
+// Without a usable runtime directory the program runs on its own, its
+// windows unseen by others; the signals are watched all the same.
+void StartDesktopSession(const std::string& module_name);
+void StopDesktopSession();
+
+}  // namespace win16::ipc
