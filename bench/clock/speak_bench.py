@@ -25,7 +25,8 @@ def main():
     nozos, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 21
     with tempfile.TemporaryDirectory() as work:
         shutil.copy(nozos, os.path.join(work, "nozos"))
-        env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", XDG_RUNTIME_DIR=work,
+        os.mkdir(os.path.join(work, "run"), 0o700)
+        env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", XDG_RUNTIME_DIR=os.path.join(work, "run"),
                    NOZOS_FAKE_TIME="2026-12-20 13:47:00")
         clock = [os.path.join(work, "nozos"), "-X"]
         speak = ["espeak-ng", "-v", "ja", "-w", os.path.join(work, "espeak.wav"), "ごご いちじ よんじゅうななふん です"]

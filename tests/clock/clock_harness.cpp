@@ -41,7 +41,8 @@ ClockHarness::ClockHarness(const char* local_time, win16::mmsystem::RecordingSin
     : directory_(MakeTemporaryDirectory()),
       sound_(std::make_shared<win16::mmsystem::RecordingSink>(std::move(devices))),
       runner_(OptionsAt(local_time)) {
-    setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
+    std::filesystem::create_directory(directory_ / "run");
+    setenv("XDG_RUNTIME_DIR", (directory_ / "run").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
     win16::kernel::StartModule({(directory_ / "nozos").string()});
     win16::mmsystem::SoundConfig sound;

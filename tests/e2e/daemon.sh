@@ -9,9 +9,10 @@ pid=""
 cleanup() { [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }; rm -rf "$dir"; }
 trap cleanup EXIT
 cp "$nozos" "$dir/nozos"
+mkdir -m 700 "$dir/run"
 cd "$dir"
 printf '[Nozo Clock\245S]\r\nIntervalTime=1\r\nTimeSound=6\r\nHour24=0\r\n' > nozos.ini
-export NOZOS_DISPLAY=none NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir"
+export NOZOS_DISPLAY=none NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run"
 
 wait_for() {  # seconds, command...
     limit=$1; shift
@@ -42,4 +43,17 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
 grep -q "^Hour24=0" nozos.ini && grep -q "^EnableAllAlarm=1" nozos.ini || { echo "not saved"; cat nozos.ini; exit 1; }
+
+# The end of a desktop session closes it as the task list would: it saves.
+printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\n' > nozos.ini
+NOZOS_FAKE_TIME="2026-12-21 11:00:00" ./nozos -N &
+pid=$!
+wait_for 5 grep -q "^EnableAllAlarm=1" nozos.ini
+sed -i 's/^EnableAllAlarm=1/EnableAllAlarm=7/' nozos.ini  # only the clock's own save puts it back
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "exit code $status after SIGTERM"; exit 1; }
+grep -q "^EnableAllAlarm=1" nozos.ini || { echo "SIGTERM did not save"; cat nozos.ini; exit 1; }
 echo "daemon: ok"

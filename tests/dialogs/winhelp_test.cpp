@@ -1,0 +1,87 @@
+// WinHelp: what it refuses, and the viewer it starts and ends.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "dialog_fixture.h"
+#include "help/help_channel.h"
+#include "help/winhelp.h"
+#include "kernel/dospath.h"
+#include "kernel/module_state.h"
+
+namespace dialog_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Dos(const std::string& unix_path) { return win16::dos::ToDosPath(unix_path).value(); }
+
+// Waits (for long, in real time) until the process has ended.
+bool Ends(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+class WinHelpTest : public DialogTest {
+protected:
+    void TearDown() override {
+        WinHelp(0, nullptr, HELP_QUIT, 0);
+        win16::kernel::StopModule();
+        DialogTest::TearDown();
+    }
+    // The program file that WinHelp looks beside.
+    void RunAs(const std::string& program) { win16::kernel::StartModule({program}); }
+};
+
+TEST_F(WinHelpTest, AMissingFileOrViewerOrAnUnknownCommandFails) {
+    RunAs(WINHELP_PATH);
+    EXPECT_FALSE(WinHelp(Owner(), "C:\\no\\such\\file.hlp", HELP_INDEX, 0));
+    EXPECT_FALSE(WinHelp(Owner(), Dos(HELP_SOURCE_DIR "/sample.hlp.txt").c_str(), HELP_INDEX, 0)) << "no help file";
+    EXPECT_FALSE(WinHelp(Owner(), Dos(TEST_HELP_FILE).c_str(), HELP_KEY, 0));
+    EXPECT_FALSE(WinHelp(Owner(), nullptr, HELP_CONTEXT, 1));
+    RunAs("/nonexistent/program");
+    EXPECT_FALSE(WinHelp(Owner(), Dos(TEST_HELP_FILE).c_str(), HELP_CONTEXT, 3000)) << "no viewer beside the program";
+    EXPECT_FALSE(win16::help::RunningViewer());
+    EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0)) << "nothing to end is no failure";
+}
+
+TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
+    setenv("NOZOS_DISPLAY", "none", 1);
+    RunAs(WINHELP_PATH);
+    const std::string file = Dos(TEST_HELP_FILE);
+    ASSERT_TRUE(WinHelp(Owner(), file.c_str(), HELP_CONTEXT, 3000));
+    const std::optional<pid_t> viewer = win16::help::RunningViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(WinHelp(Owner(), file.c_str(), HELP_CONTEXT, 4000));
+    EXPECT_TRUE(WinHelp(Owner(), file.c_str(), HELP_INDEX, 0));
+    EXPECT_EQ(win16::help::RunningViewer(), viewer) << "the same viewer takes every request";
+    EXPECT_TRUE(WinHelp(Owner(), file.c_str(), HELP_QUIT, 0));
+    EXPECT_FALSE(win16::help::RunningViewer());
+    EXPECT_TRUE(Ends(*viewer));
+}
+
+TEST(HelpChannel, RequestLines) {
+    using win16::help::ParseHelpRequest;
+    EXPECT_EQ(ParseHelpRequest("index")->command, static_cast<UINT>(HELP_INDEX));
+    EXPECT_EQ(ParseHelpRequest("quit\r")->command, static_cast<UINT>(HELP_QUIT));
+    const auto context = ParseHelpRequest("context 4000");
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(context->context, 4000u);
+    for (const char* bad : {"", "context", "context x", "context 12a", "contexts 1", "Index"}) {
+        EXPECT_FALSE(ParseHelpRequest(bad)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace dialog_test

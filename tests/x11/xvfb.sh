@@ -1,0 +1,36 @@
+# Sourced by the X11 test scripts: starts an Xvfb of its own on a display
+# that it picks itself, exports DISPLAY, and stops it when the script ends.
+# Exits 77 (skipped) where Xvfb is not installed.
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb is not installed"
+    exit 77
+fi
+
+XVFB_DIR=$(mktemp -d)
+XVFB_PID=
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=
+    fi
+}
+remove_xvfb_dir() { rm -rf "$XVFB_DIR"; }
+
+# Xvfb writes the number of the display it took to the descriptor.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        if [ -s "$XVFB_DIR/display" ]; then
+            DISPLAY=:$(tr -d '\n' <"$XVFB_DIR/display")
+            export DISPLAY
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "Xvfb did not start:"
+    cat "$XVFB_DIR/log"
+    return 1
+}
