@@ -1,0 +1,251 @@
+// The notices, About, the other settings, the interval, the volume and the
+// file browser, as the user works them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "alarm/ring.h"
+#include "clock/caption.h"
+#include "dialog_helpers.h"
+#include "kernel/cp932.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+
+namespace {
+
+std::string Sjis(const char* utf8) { return *win16::cp932::FromUtf8(utf8); }
+
+TEST(AlarmNotice, ALoopingAlarmShowsTheNoticeUntilOkWhichStopsTheSound) {
+    ClockHarness clock("2026-12-21 09:59:50");
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", "TimeSound=6", "AlarmEnable1=1", "AlarmHour1=10",
+                                      "AlarmMin1=0", "AlarmSound1=120", "AlarmLoop1=1", "AlarmPopup1=310",
+                                      "AlarmWaveFileN1=C:\\ring.wav", "SetVolume=1", "WaveVolume=2"}));
+    clock.Start("-N");
+    clock.Call([] { waveOutSetVolume(0, 0xFFFFFFFF); });
+    clock.RunFor(20'000);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    EXPECT_EQ(Caption(AlarmNoticeWindow), "Nozo Clock\xA5S");
+    EXPECT_EQ(AlarmSoundLooping, 1);
+    // Esc does nothing; OK closes it, stops the file and gives the volume back.
+    clock.Call([] { SetFocus(GetDlgItem(AlarmNoticeWindow, IDC_CONFIRM)); });
+    Press(clock, VK_ESCAPE);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    Press(clock, VK_RETURN);
+    EXPECT_EQ(AlarmNoticeWindow, 0);
+    EXPECT_EQ(AlarmSoundLooping, 0);
+    EXPECT_EQ(clock.SoundRequests().back(), "-");
+    clock.Call([] {
+        DWORD volume = 0;
+        waveOutGetVolume(0, &volume);
+        EXPECT_EQ(volume, 0xFFFFFFFFu);
+    });
+    // The next interval sound plays again.
+    clock.RunFor(30 * 60'000);
+    EXPECT_EQ(clock.SoundRequests().back(), "WPIPIPI");
+}
+
+TEST(AlarmNotice, TheMessageNoticeShowsTheAlarmsTextAndOnlyOneNoticeOpens) {
+    ClockHarness clock("2026-12-21 07:59:50");
+    clock.WriteSettings(SettingsFile({"IntervalTime=0", "AlarmEnable1=1", "AlarmHour1=8", "AlarmMin1=0",
+                                      "AlarmSound1=122", "AlarmPopup1=311", "AlarmMsgString1=Wake up",
+                                      "AlarmEnable2=1", "AlarmHour2=8", "AlarmMin2=0", "AlarmSound2=122",
+                                      "AlarmPopup2=310"}));
+    clock.Start("-N");
+    clock.RunFor(20'000);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    EXPECT_EQ(Text(AlarmNoticeWindow, IDC_NOTICETEXT), "Wake up");
+    int notices = 0;
+    EnumTaskWindows(GetCurrentTask(), [](HWND hwnd, LPARAM count) -> BOOL {
+        char name[16];
+        GetClassName(hwnd, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(hwnd)) ++*reinterpret_cast<int*>(count);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&notices));
+    EXPECT_EQ(notices, 1);
+    // Activating the clock activates the notice.
+    clock.Call([] { SendMessage(MainWindow, WM_ACTIVATE, WA_ACTIVE, 0); });
+    EXPECT_EQ(GetActiveWindow(), AlarmNoticeWindow);
+}
+
+TEST(About, AtStartUpItClosesByItselfAfterTwoSeconds) {
+    ClockHarness clock("2026-12-21 10:00:00");
+    clock.Start("");
+    HWND about = GetActiveWindow();
+    ASSERT_NE(about, MainWindow);
+    EXPECT_EQ(Text(about, IDC_ABOUTTITLE), Sjis("ノゾ･トーキング･クロック･スーパー"));
+    EXPECT_EQ(Text(about, IDC_ABOUTVERSION), "Version 1.20S");
+    clock.RunFor(1500);
+    EXPECT_TRUE(IsWindow(about));
+    clock.RunFor(1000);
+    EXPECT_FALSE(IsWindow(about));
+    EXPECT_EQ(AboutCountdown, 0);
+}
+
+TEST(About, FromTheMenuItStaysUntilOkAndEscapeDoesNothing) {
+    ClockHarness clock("2026-12-21 10:00:00");
+    clock.Start("-N");
+    HWND about = OpenFromMenu(clock, IDM_ABOUT);
+    clock.RunFor(10'000);
+    EXPECT_TRUE(IsWindow(about));
+    Press(clock, VK_ESCAPE);
+    EXPECT_TRUE(IsWindow(about));
+    Press(clock, VK_RETURN);
+    EXPECT_FALSE(IsWindow(about));
+}
+
+TEST(OtherSettings, ACaptionChoiceShowsAtOnceAndCancelPutsItBack) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_OPTIONS);
+    EXPECT_TRUE(Checked(dlg, IDC_CAPTION_NONE));
+    Click(clock, dlg, IDC_CAPTION_TIME);
+    EXPECT_EQ(Caption(MainWindow), "10:07 AM");
+    Click(clock, dlg, IDC_HOUR24);
+    EXPECT_EQ(Caption(MainWindow), "10:07");
+    // Enter and Esc close nothing here.
+    Press(clock, VK_RETURN);
+    Press(clock, VK_ESCAPE);
+    EXPECT_TRUE(IsWindow(dlg));
+    Click(clock, dlg, IDC_CANCEL);
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_EQ(Settings.CaptionType, 160);
+    EXPECT_EQ(Caption(MainWindow), "Nozo Clock\xA5S");
+    clock.RunFor(2 * 60'000);
+    EXPECT_EQ(Caption(MainWindow), "Nozo Clock\xA5S");
+}
+
+TEST(OtherSettings, HidingTheIconAsksAndHidesOnlyWhenOkIsPressed) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.Screen().ScriptMessageBoxAnswer(IDNO);
+    Click(clock, dlg, IDC_HIDEICON);
+    EXPECT_EQ(LastBox(clock), Sjis("アイコンは表示されなくなりますが良いですか？"));
+    EXPECT_FALSE(Checked(dlg, IDC_HIDEICON));
+    EXPECT_EQ(Settings.HideIcon, 0);
+    clock.Screen().ScriptMessageBoxAnswer(IDYES);
+    Click(clock, dlg, IDC_HIDEICON);
+    EXPECT_EQ(Settings.HideIcon, 1);
+    EXPECT_TRUE(IsWindowVisible(MainWindow));
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_FALSE(IsWindowVisible(MainWindow));
+    EXPECT_NE(clock.ReadSettings().find("HideIcon=1\r\n"), std::string::npos);
+}
+
+TEST(IntervalSettings, TheWallClockTakesThirtyMinutesAndCancelRestoresTheFile) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=5", "TimeSound=3"}));
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_INTERVAL);
+    EXPECT_TRUE(Checked(dlg, IDC_INTERVAL_5MIN));
+    Click(clock, dlg, IDC_SOUND_WALLCLOCK);
+    EXPECT_TRUE(Checked(dlg, IDC_INTERVAL_30MIN));
+    EXPECT_FALSE(Checked(dlg, IDC_INTERVAL_5MIN));
+    EXPECT_FALSE(Enabled(dlg, IDC_INTERVAL_1MIN));
+    EXPECT_EQ(Settings.IntervalTime, IDC_INTERVAL_30MIN);
+    Click(clock, dlg, IDC_SOUND_KINKON);
+    EXPECT_TRUE(Enabled(dlg, IDC_INTERVAL_1MIN));
+    Click(clock, dlg, IDC_CANCEL);
+    EXPECT_EQ(Settings.IntervalTime, IDC_INTERVAL_5MIN);
+    EXPECT_EQ(Settings.TimeSound, IDC_SOUND_VOICE);
+}
+
+TEST(IntervalSettings, AWaveChoiceWithoutAFileIsRefusedAndTheTestTakesTheEnding) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_INTERVAL);
+    clock.Call([=] { SendDlgItemMessage(dlg, IDC_ENDINGLIST, CB_SETCURSEL, 1, 0); });
+    clock.Sound().Clear();
+    Click(clock, dlg, IDC_SOUNDTEST);
+    EXPECT_EQ(clock.SoundRequests().back(), "WCLK_YO");
+    Click(clock, dlg, IDC_SOUND_WAVEFILE);
+    EXPECT_TRUE(Enabled(dlg, IDC_BROWSEINTERVAL));
+    clock.Sound().Clear();
+    Click(clock, dlg, IDC_SOUNDTEST);
+    EXPECT_TRUE(clock.SoundRequests().empty());
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_EQ(LastBox(clock), Sjis("サウンドファイルを指定して下さい"));
+    EXPECT_TRUE(IsWindow(dlg));
+    EXPECT_TRUE(HasFocus(dlg, IDC_BROWSEINTERVAL));
+}
+
+TEST(Volume, TheLevelMovesWithinOneToTenAndOnlyOkTakesIt) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=0", "SetVolume=1", "WaveVolume=1"}));
+    clock.Start("-N");
+    HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
+    HWND dlg = GetActiveWindow();
+    ASSERT_NE(dlg, options);
+    auto scroll = [&](WPARAM code, int pos = 0) {
+        clock.Call([=] { SendMessage(dlg, WM_HSCROLL, code, MAKELPARAM(pos, GetDlgItem(dlg, IDC_VOLUMEBAR))); });
+        return Text(dlg, IDC_VOLUMETEXT);
+    };
+    EXPECT_EQ(Text(dlg, IDC_VOLUMETEXT), "01");
+    EXPECT_EQ(scroll(SB_LINEUP), "01");
+    EXPECT_EQ(scroll(SB_PAGEDOWN), "02");
+    EXPECT_EQ(scroll(SB_THUMBTRACK, 9), "02");
+    EXPECT_EQ(scroll(SB_THUMBPOSITION, 10), "10");
+    EXPECT_EQ(scroll(SB_LINEDOWN), "10");
+    Click(clock, dlg, IDC_SOUNDTEST);
+    EXPECT_EQ(Settings.WaveVolume, 1);  // the test leaves it as it was
+    Click(clock, dlg, IDC_CANCEL);
+    EXPECT_EQ(Settings.WaveVolume, 1);
+    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
+    dlg = GetActiveWindow();
+    scroll(SB_PAGEDOWN);
+    Click(clock, dlg, IDC_SETVOLUME);
+    EXPECT_EQ(Settings.SetVolume, 0);
+    EXPECT_FALSE(Enabled(dlg, IDC_VOLUMEBAR));
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_EQ(Settings.WaveVolume, 2);
+}
+
+TEST(FileBrowser, ATypedNameFindsItsWaveFileAndTheDirectoryIsPutBack) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    const std::filesystem::path sounds = clock.SettingsPath().parent_path() / "sounds";
+    std::filesystem::create_directory(sounds);
+    std::ofstream(sounds / "chime.wav") << "RIFF";
+    std::ofstream(sounds / "notes.txt") << "x";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(sounds.parent_path());
+    clock.Start("-N");
+    HWND alarm = OpenFromMenu(clock, IDM_ALARM1);
+    Click(clock, alarm, IDC_ALARMSOUND_WAVE);
+    clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_BROWSE, 0); });
+    HWND browser = GetActiveWindow();
+    ASSERT_NE(browser, alarm);
+    Type(clock, browser, IDC_FILENAME, "SOUNDS\\");
+    Click(clock, browser, IDC_CONFIRM);
+    EXPECT_EQ(Text(browser, IDC_FILENAME), "*.WAV");
+    const int count = (int)SendDlgItemMessage(browser, IDC_FILELIST, LB_GETCOUNT, 0, 0);
+    std::vector<std::string> entries;
+    for (int i = 0; i < count; i++) {
+        char entry[80];
+        SendDlgItemMessage(browser, IDC_FILELIST, LB_GETTEXT, i, (LPARAM)entry);
+        entries.push_back(entry);
+    }
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "chime.wav"), entries.end());
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), "notes.txt"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "[..]"), entries.end());
+    Type(clock, browser, IDC_FILENAME, "CHIME");
+    Click(clock, browser, IDC_CONFIRM);
+    EXPECT_FALSE(IsWindow(browser));
+    EXPECT_EQ(Text(alarm, IDC_WAVENAME), "chime.wav");
+    EXPECT_EQ(std::filesystem::current_path(), sounds.parent_path());
+    Click(clock, alarm, IDC_CONFIRM);
+    const std::string path = Settings.Alarm[0].AlarmWaveFileN;
+    EXPECT_EQ(path.substr(path.size() - 17), "\\SOUNDS\\chime.wav") << path;
+    std::filesystem::current_path(before);
+}
+
+TEST(Help, AMissingHelpFileIsReportedAndChangesNothing) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.Start("-N");
+    clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
+    EXPECT_EQ(LastBox(clock), Sjis("ヘルプが開けませんでした"));
+    EXPECT_EQ(clock.Screen().MessageBoxes().back().caption, "Nozo Clock\xA5S");
+}
+
+}  // namespace
