@@ -236,7 +236,7 @@ TEST(FileBrowser, ATypedNameFindsItsWaveFileAndTheDirectoryIsPutBack) {
     EXPECT_EQ(std::filesystem::current_path(), sounds.parent_path());
     Click(clock, alarm, IDC_CONFIRM);
     const std::string path = Settings.Alarm[0].AlarmWaveFileN;
-    EXPECT_EQ(path.substr(path.size() - 17), "\\SOUNDS\\chime.wav") << path;
+    EXPECT_EQ(path.substr(path.size() - 17), "\\sounds\\chime.wav") << path;
     std::filesystem::current_path(before);
 }
 
