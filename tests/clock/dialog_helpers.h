@@ -15,8 +15,10 @@ inline HWND OpenFromMenu(ClockHarness& clock, UINT command) {
     return GetActiveWindow();
 }
 
+// A click; a dialog that it ends is gone once its loop has run.
 inline void Click(ClockHarness& clock, HWND dlg, int id) {
     clock.Call([=] { SendMessage(dlg, WM_COMMAND, id, MAKELPARAM(GetDlgItem(dlg, id), BN_CLICKED)); });
+    clock.RunUntilIdle();
 }
 
 inline std::string Text(HWND dlg, int id) {
