@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
+            // The program's own output is not the measurement's.
+            freopen("/dev/null", "w", stdout);
             execvp(argv[2], argv + 2);
             _exit(127);
         }

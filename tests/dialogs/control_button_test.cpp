@@ -81,7 +81,7 @@ TEST_F(ButtonTest, AutomaticRadioButtonsShareOneCheckPerGroup) {
     EXPECT_EQ(IsDlgButtonChecked(Dialog(), IDC_RADIO1), 1u);
 }
 
-TEST_F(ButtonTest, DisabledButtonsAndGroupBoxesDoNotClick) {
+TEST_F(ButtonTest, GroupBoxesNeitherClickNorTakeTheMouse) {
     Open(IDD_CONTROLS);
     Log().commands.clear();
     const HWND group = CreateWindow("BUTTON", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 50, 50, Dialog(),
@@ -89,6 +89,9 @@ TEST_F(ButtonTest, DisabledButtonsAndGroupBoxesDoNotClick) {
     Click(group, POINT{5, 5});
     EXPECT_EQ(Log().Count(500, BN_CLICKED), 0);
     EXPECT_EQ(SendMessage(group, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+    // Frames and labels let a click through to the controls they lie under.
+    EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    EXPECT_EQ(SendMessage(Item(IDC_PANEL), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
     EXPECT_EQ(SendMessage(Item(IDC_RADIO1), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON);
     EXPECT_EQ(SendMessage(Item(IDOK), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
 }

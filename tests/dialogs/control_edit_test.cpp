@@ -163,5 +163,18 @@ TEST_F(EditTest, ReplaceSelAndGetLine) {
     EXPECT_EQ(SendMessage(edit_, EM_LINELENGTH, 0, 0), 3);
 }
 
+TEST_F(EditTest, WithoutAutoScrollTheTextStopsAtTheEdge) {
+    Open(IDD_NODEFAULT);
+    const HWND narrow = Item(IDC_EDIT);
+    SetFocus(narrow);
+    Log().commands.clear();
+    Type(std::string(100, 'W'));
+    char text[128];
+    const int typed = GetWindowText(narrow, text, sizeof text);
+    EXPECT_GT(typed, 0);
+    EXPECT_LT(typed, 100) << "no more than the edit can show";
+    EXPECT_GE(Log().Count(IDC_EDIT, EN_MAXTEXT), 1);
+}
+
 }  // namespace
 }  // namespace dialog_test

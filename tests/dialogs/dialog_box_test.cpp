@@ -4,6 +4,8 @@
 #include "kernel/module.h"
 #include "kernel/resource_table.h"
 #include "testing/program_runner.h"
+#include "user/dialog_template.h"
+#include "win16/resource.h"
 #include "user/input.h"
 
 namespace dialog_test {
@@ -195,6 +197,20 @@ TEST_F(DialogBoxTest, EndDialogInInitDialogNeverShowsTheDialog) {
     for (UINT m : Log().messages) shown = shown || m == WM_SHOWWINDOW;
     EXPECT_FALSE(shown);
     EXPECT_TRUE(IsWindowEnabled(Owner()));
+}
+
+TEST_F(DialogBoxTest, ATemplateCutAnywhereIsRefused) {
+    const win16::ResourceEntry* entry = win16::FindResourceEntry(kAppInstance, MAKEINTRESOURCE(IDD_CONTROLS), RT_DIALOG);
+    ASSERT_NE(entry, nullptr);
+    const std::span<const BYTE> bytes(entry->data, entry->size);
+    const auto whole = win16::user::ParseDialogTemplate(bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->items.size(), 23u);
+    EXPECT_EQ(whole->items[1].class_name, "EDIT");
+    EXPECT_EQ(whole->items[21].text.text, "HALVES") << "an icon's name";
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        EXPECT_FALSE(win16::user::ParseDialogTemplate(bytes.first(cut))) << cut;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The functions that reach controls by id: texts and numbers.
 #include "dialog_fixture.h"
+#include "win16/kernel.h"
 
 namespace dialog_test {
 namespace {
@@ -58,6 +59,19 @@ TEST_F(DialogItemsTest, ItemTextIsNeverCutInsideADoubleByteCharacter) {
     EXPECT_EQ(GetDlgItemText(Dialog(), 9999, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(SendDlgItemMessage(Dialog(), 9999, WM_GETTEXTLENGTH, 0, 0), 0);
+}
+
+TEST(Lstrcpyn, CopiesAtMostTheRoomGivenAndNeverHalfACharacter) {
+    const std::string text = Cp932("a時b");
+    char buffer[8] = "zzzzzzz";
+    EXPECT_EQ(lstrcpyn(buffer, text.c_str(), 3), buffer);
+    EXPECT_STREQ(buffer, "a") << "room for two bytes: not the first half of 時";
+    lstrcpyn(buffer, text.c_str(), 4);
+    EXPECT_EQ(std::string(buffer), text.substr(0, 3));
+    lstrcpyn(buffer, text.c_str(), sizeof buffer);
+    EXPECT_EQ(std::string(buffer), text);
+    lstrcpyn(buffer, "x", 0);
+    EXPECT_EQ(std::string(buffer), text) << "no room, nothing written";
 }
 
 }  // namespace

@@ -172,5 +172,42 @@ TEST_F(DialogKeyboardTest, SpaceClicksTheFocusedButton) {
     EXPECT_EQ(Log().Count(IDCANCEL, BN_CLICKED), 1);
 }
 
+TEST_F(DialogKeyboardTest, TheFocusComesBackWithTheActivation) {
+    Open(IDD_CONTROLS);
+    SetFocus(Item(IDC_OTHER));
+    SetActiveWindow(Owner());
+    EXPECT_NE(GetFocus(), Item(IDC_OTHER));
+    SetActiveWindow(Dialog());
+    EXPECT_EQ(GetFocus(), Item(IDC_OTHER)) << "the control that had it before";
+    // A control that is disabled loses the focus; the dialog then gives
+    // its next activation's focus to the first tab stop.
+    EnableWindow(Item(IDC_OTHER), FALSE);
+    EXPECT_EQ(GetFocus(), 0);
+    SetActiveWindow(Owner());
+    SetActiveWindow(Dialog());
+    EXPECT_EQ(GetFocus(), Item(IDC_EDIT));
+}
+
+TEST_F(DialogKeyboardTest, ADialogCentresItselfOnTheDesktop) {
+    Open(IDD_CONTROLS);
+    // As a program centres its dialog: from the rectangles of the desktop
+    // and the dialog, the size unchanged.
+    RECT screen{}, before{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    GetWindowRect(Dialog(), &before);
+    const int width = before.right - before.left;
+    const int height = before.bottom - before.top;
+    SetWindowPos(Dialog(), HWND_TOP, screen.left + (screen.right - screen.left - width) / 2,
+                 screen.top + (screen.bottom - screen.top - height) / 2, 0, 0, SWP_NOSIZE);
+    RECT after{};
+    GetWindowRect(Dialog(), &after);
+    EXPECT_EQ(after.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+    EXPECT_EQ(after.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+    EXPECT_EQ(after.right - after.left, width);
+    RECT client{};
+    GetClientRect(Dialog(), &client);
+    EXPECT_GT(height, client.bottom) << "the frame and caption lie outside the template's size";
+}
+
 }  // namespace
 }  // namespace dialog_test

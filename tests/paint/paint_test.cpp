@@ -289,6 +289,27 @@ TEST_F(PaintTest, ThePartAParentRepaintsIsRepaintedByTheChildrenOnIt) {
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
 }
 
+TEST_F(PaintTest, FramesWithoutACaptionAreDrawnWithTheFirstPaint) {
+    const HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Red", "", WS_POPUP | WS_BORDER, 10, 10, 100, 60, 0, 0,
+                                       win16::kAppInstance, nullptr);
+    const HWND child = CreateWindow("Bare", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 30, 10, dialog, 0,
+                                    win16::kAppInstance, nullptr);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+    UpdateWindow(child);
+    const win16::gdi::Surface& s = *WindowSurface(dialog);
+    const uint32_t navy = 0x000080;
+    EXPECT_EQ(s.At(0, 0), 0x000000u) << "the modal frame: black";
+    EXPECT_EQ(s.At(1, 30), navy) << "the caption colour";
+    EXPECT_EQ(s.At(2, 30), navy);
+    EXPECT_EQ(s.At(3, 30), 0x000000u) << "and black again";
+    EXPECT_EQ(s.At(4, 30), kRed) << "the client area inside";
+    POINT corner{0, 0};
+    ClientToScreen(child, &corner);
+    EXPECT_EQ(s.At(corner.x - 10 - 1, corner.y - 10 - 1), 0x000000u) << "the child's border";
+    EXPECT_EQ(s.At(corner.x - 10, corner.y - 10), kRed) << "inside, a child without a brush leaves what was there";
+}
+
 TEST_F(PaintTest, TheIconTitleShowsTheTitleCentredInTheDesktopColours) {
     const HWND hwnd = MakeWindow("Bare", "ABC");
     ShowWindow(hwnd, SW_SHOWMINIMIZED);

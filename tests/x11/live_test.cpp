@@ -6,6 +6,7 @@
 // behind, and no X error.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "backend/x11/menu_session.h"
 #include "backend/x11/message_box_session.h"
@@ -154,6 +156,71 @@ TEST_F(LiveTest, ANewTitleReachesTheWindowManager) {
     ASSERT_TRUE(XGetTextProperty(look_, presentation_->HostOf(hwnd), &name, XInternAtom(look_, "_NET_WM_NAME", False)));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name.value), name.nitems), "second \xE3\x82\xA2");
     XFree(name.value);
+}
+
+// Root window properties that a desktop sets, set for one test.
+class RootProperties {
+public:
+    explicit RootProperties(Display* d) : d_(d) {}
+    ~RootProperties() {
+        for (Atom a : set_) XDeleteProperty(d_, DefaultRootWindow(d_), a);
+        XSync(d_, False);
+    }
+    void Cardinals(const char* name, std::vector<long> values) {
+        const Atom a = XInternAtom(d_, name, False);
+        XChangeProperty(d_, DefaultRootWindow(d_), a, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(values.data()), static_cast<int>(values.size()));
+        set_.push_back(a);
+        XSync(d_, False);
+    }
+    void Text(const char* name, const std::string& text) {
+        const Atom a = XInternAtom(d_, name, False);
+        XChangeProperty(d_, DefaultRootWindow(d_), a, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        set_.push_back(a);
+        XSync(d_, False);
+    }
+
+private:
+    Display* d_;
+    std::vector<Atom> set_;
+};
+
+TEST_F(LiveTest, TheScreenIsTheWorkAreaAndIconsSitAtItsBottomLeft) {
+    Display* setup = XOpenDisplay(nullptr);
+    ASSERT_NE(setup, nullptr);
+    {
+        RootProperties desktop(setup);
+        desktop.Cardinals("_NET_CURRENT_DESKTOP", {0});
+        desktop.Cardinals("_NET_WORKAREA", {0, 30, 1024, 700});
+        Start(1, true);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 700);
+        const HWND hwnd = MakeWindow(SW_SHOWMINIMIZED);
+        Settle();
+        XWindowAttributes icon;
+        XGetWindowAttributes(look_, presentation_->HostOf(hwnd), &icon);
+        RECT logical;
+        GetWindowRect(hwnd, &logical);
+        EXPECT_EQ(icon.x, logical.left);
+        EXPECT_EQ(icon.y, 30 + logical.top) << "Windows' screen starts where the work area does";
+        EXPECT_GT(icon.y + icon.height, 30 + 700 - GetSystemMetrics(SM_CYICONSPACING));
+        EXPECT_LE(icon.y + icon.height, 30 + 700);
+    }
+    XCloseDisplay(setup);
+}
+
+TEST_F(LiveTest, AHighDensityDesktopDrawsTwiceAsLarge) {
+    Display* setup = XOpenDisplay(nullptr);
+    ASSERT_NE(setup, nullptr);
+    {
+        RootProperties desktop(setup);
+        desktop.Text("RESOURCE_MANAGER", "Xft.dpi:\t144\n");
+        Start(0, true);
+        EXPECT_EQ(presentation_->Mapping().scale, 2);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 512);
+    }
+    XCloseDisplay(setup);
 }
 
 // Counts of the client's X resources by type, as the server keeps them.

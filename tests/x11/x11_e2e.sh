@@ -169,8 +169,20 @@ check "the X window went with it" test "$(geometry "$ICON" 'Absolute upper-left 
 check "and the title is beneath it again" test "$(geometry "$TITLE" 'Absolute upper-left Y')" -eq 438
 check "and shown" viewable "$TITLE"
 
-# --- A message box -------------------------------------------------------------
+check "the drag told no place on the way" test "$(grep -c '^moved' app.log)" -eq 3
+
+# --- A move from the keyboard ---------------------------------------------------
 xdotool mousemove 318 418 click 1
+sleep 0.3
+xdotool key m
+sleep 0.2
+xdotool key Right Right Right Down Return
+check "Move from the menu follows the arrows and ends with Enter" said 'moved 324 408'
+check "the X window went there" test "$(geometry "$ICON" 'Absolute upper-left X')" -eq 324
+xdotool mousemove 342 426
+
+# --- A message box -------------------------------------------------------------
+xdotool click 1
 sleep 0.3
 MENU=$(menu_window)
 MX=$(geometry "$MENU" 'Absolute upper-left X')
@@ -193,7 +205,7 @@ xdotool key n
 check "N answers No" said 'answer 7'
 
 # --- Closing from the menu -------------------------------------------------------
-xdotool mousemove 318 418 click 1
+xdotool mousemove 342 426 click 1
 sleep 0.3
 xdotool key c
 check "C chooses Close" said close

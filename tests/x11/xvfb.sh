@@ -20,12 +20,19 @@ remove_xvfb_dir() { rm -rf "$XVFB_DIR"; }
 
 # Xvfb writes the number of the display it took to the descriptor.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
+    # No reset when the last client leaves: a client that connects then
+    # would be turned away.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         if [ -s "$XVFB_DIR/display" ]; then
             DISPLAY=:$(tr -d '\n' <"$XVFB_DIR/display")
             export DISPLAY
+            # Named, it may still be setting up: wait until it answers.
+            for _ in $(seq 100); do
+                xprop -root >/dev/null 2>&1 && return 0
+                sleep 0.05
+            done
             return 0
         fi
         sleep 0.05

@@ -14,6 +14,7 @@
 #include "kernel/module_state.h"
 #include "kernel/time_source.h"
 #include "mmsystem/sound_system.h"
+#include "backend/presentation_from_environment.h"
 #include "user/user_system.h"
 
 namespace {
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
 
     win16::kernel::StartModule({ExecutablePath(argv[0])});
     win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
-    win16::user::StartUser();
+    win16::user::StartUser({win16::user::PresentationFromEnvironment()});
     win16::ipc::StartDesktopSession(win16::kernel::ModuleName());
 
     const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName()) ? 0 : win16::kAppInstance;

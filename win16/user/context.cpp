@@ -1,6 +1,7 @@
 #include "user/context.h"
 
 #include "backend/headless/headless_presentation.h"
+#include "user/control_classes.h"
 #include "user/window_ops.h"
 
 namespace win16::user {
@@ -41,6 +42,7 @@ void StartUser(UserConfig config) {
     Current() = std::make_unique<UserContext>(std::move(presentation));
     MakeDesktop(*Current());
     RegisterIconTitleClass();
+    RegisterControlClasses();
 }
 
 void StopUser() { Current().reset(); }

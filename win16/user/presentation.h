@@ -72,6 +72,9 @@ public:
     // A request to bring the window to the top; told even when it already is
     // on top of this program's windows, since other programs' may cover it.
     virtual void WindowRaised(HWND hwnd) = 0;
+    // A top-level window's surface (user/window_surface.h) has new pixels
+    // where its damage says; a backend that shows nothing ignores it.
+    virtual void WindowPixelsChanged(HWND hwnd) {}
 
     // The characters (code page 932) that a WM_KEYDOWN or WM_SYSKEYDOWN
     // types, for TranslateMessage; empty for none.

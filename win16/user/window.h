@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gdi/surface.h"
 #include "user/handles.h"
 #include "win16/user.h"
 
@@ -49,6 +50,7 @@ struct Window {
     UpdateState update;
     unsigned update_takes = 0;  // how often BeginPaint took the update state
     bool destroying = false;  // between WM_DESTROY and the handle's release
+    std::unique_ptr<gdi::Surface> surface;  // a top-level window's pixels (user/window_surface.h)
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool Visible() const { return (style & WS_VISIBLE) != 0; }

@@ -39,6 +39,8 @@ void StoreWindowText(HWND hwnd, std::string_view text) {
     if (w == nullptr || w->text == text) return;
     w->text = std::string(text);
     Screen().WindowChanged(hwnd, WindowChange::kTitle);
+    // An icon title shows its text in its client area.
+    if (IsIconTitleWindow(hwnd)) InvalidateAll(hwnd, true);
     FollowIcon(hwnd);
 }
 

@@ -57,6 +57,9 @@ void FreeProcInstance(FARPROC lpProc);
 // case of ASCII letters only.
 LPSTR lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
 LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2);
+// At most cchString1 - 1 bytes and the terminator, never half a double-byte
+// character.
+LPSTR lstrcpyn(LPSTR lpszString1, LPCSTR lpszString2, int cchString1);
 int lstrlen(LPCSTR lpszString);
 int lstrcmp(LPCSTR lpszString1, LPCSTR lpszString2);
 int lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2);

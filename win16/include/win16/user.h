@@ -465,6 +465,26 @@ void ValidateRect(HWND hwnd, const RECT* lprc);
 void UpdateWindow(HWND hwnd);
 BOOL GetUpdateRect(HWND hwnd, LPRECT lprc, BOOL fErase);
 
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;  // the background still wants erasing (WM_ERASEBKGND answered 0)
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[16];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+
+// A DC on the window's client area clipped to what is to be painted; the
+// window is valid afterwards. WM_ERASEBKGND comes first when erasing was asked.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps);
+void EndPaint(HWND hwnd, const PAINTSTRUCT* lpps);
+// The client area (GetDC) or the whole window, frame and all (GetWindowDC);
+// a minimized window's whole window is its icon. NULL: the screen, on which
+// nothing shows. Each DC wants its ReleaseDC (1 when released).
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+
 // ---------------------------------------------------------------------------
 // Messages and timers
 
@@ -660,3 +680,421 @@ void MessageBeep(UINT uAlert);
 
 int wsprintf(LPSTR lpszOut, LPCSTR lpszFmt, ...);
 int wvsprintf(LPSTR lpszOut, LPCSTR lpszFmt, va_list args);
+
+// ===========================================================================
+// Dialogs, the predefined controls, directory lists and help.
+// (This section belongs to the dialog manager and the controls.)
+
+// ---------------------------------------------------------------------------
+// Dialog boxes
+
+#define DS_ABSALIGN 0x0001L
+#define DS_SYSMODAL 0x0002L
+#define DS_LOCALEDIT 0x0020L
+#define DS_SETFONT 0x0040L
+#define DS_MODALFRAME 0x0080L
+#define DS_NOIDLEMSG 0x0100L
+
+// A dialog's window extra bytes, and where in them DefDlgProc keeps its
+// result, the dialog procedure and the program's own long.
+#define DLGWINDOWEXTRA 30
+#define DWL_MSGRESULT 0
+#define DWL_DLGPROC 4
+#define DWL_USER 8
+
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+// WM_GETDLGCODE answers.
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+// The dialog from the DIALOG resource lpszTemplate of hinst. Sizes come in
+// dialog units: a quarter of the dialog font's average character width and
+// an eighth of its height. The dialog procedure gets WM_INITDIALOG (lParam:
+// the Param functions' value, else 0); answering TRUE puts the focus on the
+// first control with WS_TABSTOP, FALSE keeps the focus where it put it.
+// DialogBox is modal: the owner is disabled and a nested loop dispatches
+// every window's messages until EndDialog; it returns EndDialog's result,
+// -1 when the dialog could not be made, 0 when WM_QUIT ended the loop.
+int DialogBox(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
+int DialogBoxParam(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit);
+// Modeless: returns at once (0 on failure); the program destroys it and
+// routes its messages through IsDialogMessage.
+HWND CreateDialog(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
+HWND CreateDialogParam(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit);
+// Hides the dialog and ends its modal loop with nResult.
+void EndDialog(HWND hwndDlg, int nResult);
+// The window procedure of dialogs: calls the dialog procedure, and when it
+// answers FALSE does the default processing (background from WM_CTLCOLOR
+// CTLCOLOR_DLG, the focus, DM_GETDEFID/DM_SETDEFID, WM_NEXTDLGCTL, WM_CLOSE
+// as IDCANCEL).
+LRESULT DefDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// The dialog manager's keyboard for messages of hwndDlg and its controls:
+// Tab and Shift+Tab over WS_TABSTOP controls, arrows within a WS_GROUP,
+// Enter as the default push button (or IDOK), Esc as IDCANCEL, Alt+letter
+// and letters for '&' mnemonics. Every other message of the dialog is
+// translated and dispatched. FALSE for another window's message.
+BOOL IsDialogMessage(HWND hwndDlg, LPMSG lpmsg);
+// Dialog units of the dialog to pixels.
+void MapDialogRect(HWND hwndDlg, LPRECT lprc);
+// The system font's units: average width in the low word, height in the high.
+DWORD GetDialogBaseUnits(void);
+
+void SetDlgItemText(HWND hwndDlg, int idControl, LPCSTR lpsz);
+// Never cuts a double-byte character in two.
+int GetDlgItemText(HWND hwndDlg, int idControl, LPSTR lpsz, int cbMax);
+void SetDlgItemInt(HWND hwndDlg, int idControl, UINT uValue, BOOL fSigned);
+// Leading blanks skipped, an optional '-' when fSigned, decimal digits to
+// the end of the text; anything else, or a value outside 16 bits, is not
+// translated (0, *lpfTranslated FALSE).
+UINT GetDlgItemInt(HWND hwndDlg, int idControl, BOOL* lpfTranslated, BOOL fSigned);
+BOOL CheckDlgButton(HWND hwndDlg, int idButton, UINT uCheck);
+// Checks idCheckButton and unchecks the other buttons idFirst..idLast.
+BOOL CheckRadioButton(HWND hwndDlg, int idFirstButton, int idLastButton, int idCheckButton);
+UINT IsDlgButtonChecked(HWND hwndDlg, int idButton);
+LRESULT SendDlgItemMessage(HWND hwndDlg, int idControl, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// The next (or previous) visible, enabled control with WS_TABSTOP, going
+// round; within the group of hwndCtrl for the group function.
+HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
+HWND GetNextDlgGroupItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
+
+// ---------------------------------------------------------------------------
+// Mouse capture: every mouse message goes to the capturing window.
+
+HWND SetCapture(HWND hwnd);
+void ReleaseCapture(void);
+HWND GetCapture(void);
+
+// ---------------------------------------------------------------------------
+// System colours (the Windows 3.1 defaults; they never change here)
+
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+DWORD GetSysColor(int nIndex);
+
+// ---------------------------------------------------------------------------
+// Buttons ("BUTTON")
+
+#define BS_PUSHBUTTON 0x00L
+#define BS_DEFPUSHBUTTON 0x01L
+#define BS_CHECKBOX 0x02L
+#define BS_AUTOCHECKBOX 0x03L
+#define BS_RADIOBUTTON 0x04L
+#define BS_3STATE 0x05L
+#define BS_AUTO3STATE 0x06L
+#define BS_GROUPBOX 0x07L
+#define BS_USERBUTTON 0x08L
+#define BS_AUTORADIOBUTTON 0x09L
+#define BS_OWNERDRAW 0x0BL
+#define BS_LEFTTEXT 0x20L
+
+#define BM_GETCHECK (WM_USER + 0)
+#define BM_SETCHECK (WM_USER + 1)
+#define BM_GETSTATE (WM_USER + 2)
+#define BM_SETSTATE (WM_USER + 3)
+#define BM_SETSTYLE (WM_USER + 4)
+
+// BM_GETSTATE: the check in the low two bits, then these.
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+
+#define BN_CLICKED 0
+#define BN_PAINT 1
+#define BN_HILITE 2
+#define BN_UNHILITE 3
+#define BN_DISABLE 4
+#define BN_DOUBLECLICKED 5
+
+// ---------------------------------------------------------------------------
+// Statics ("STATIC")
+
+#define SS_LEFT 0x00L
+#define SS_CENTER 0x01L
+#define SS_RIGHT 0x02L
+#define SS_ICON 0x03L
+#define SS_BLACKRECT 0x04L
+#define SS_GRAYRECT 0x05L
+#define SS_WHITERECT 0x06L
+#define SS_BLACKFRAME 0x07L
+#define SS_GRAYFRAME 0x08L
+#define SS_WHITEFRAME 0x09L
+#define SS_USERITEM 0x0AL
+#define SS_SIMPLE 0x0BL
+#define SS_LEFTNOWORDWRAP 0x0CL
+#define SS_NOPREFIX 0x80L
+
+#define STM_SETICON (WM_USER + 0)
+#define STM_GETICON (WM_USER + 1)
+
+// ---------------------------------------------------------------------------
+// Edits ("EDIT"): one line of code page 932 text
+
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define ES_OEMCONVERT 0x0400L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+
+#define EM_GETSEL (WM_USER + 0)
+#define EM_SETSEL (WM_USER + 1)
+#define EM_GETRECT (WM_USER + 2)
+#define EM_SETRECT (WM_USER + 3)
+#define EM_SETRECTNP (WM_USER + 4)
+#define EM_LINESCROLL (WM_USER + 6)
+#define EM_GETMODIFY (WM_USER + 8)
+#define EM_SETMODIFY (WM_USER + 9)
+#define EM_GETLINECOUNT (WM_USER + 10)
+#define EM_LINEINDEX (WM_USER + 11)
+#define EM_LINELENGTH (WM_USER + 17)
+#define EM_REPLACESEL (WM_USER + 18)
+#define EM_GETLINE (WM_USER + 20)
+#define EM_LIMITTEXT (WM_USER + 21)
+#define EM_CANUNDO (WM_USER + 22)
+#define EM_UNDO (WM_USER + 23)
+#define EM_LINEFROMCHAR (WM_USER + 25)
+#define EM_SETPASSWORDCHAR (WM_USER + 28)
+#define EM_EMPTYUNDOBUFFER (WM_USER + 29)
+#define EM_GETFIRSTVISIBLELINE (WM_USER + 30)
+#define EM_SETREADONLY (WM_USER + 31)
+#define EM_GETPASSWORDCHAR (WM_USER + 34)
+
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+#define EN_ERRSPACE 0x0500
+#define EN_MAXTEXT 0x0501
+#define EN_HSCROLL 0x0601
+#define EN_VSCROLL 0x0602
+
+// ---------------------------------------------------------------------------
+// List boxes ("LISTBOX")
+
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOREDRAW 0x0004L
+#define LBS_MULTIPLESEL 0x0008L
+#define LBS_OWNERDRAWFIXED 0x0010L
+#define LBS_OWNERDRAWVARIABLE 0x0020L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_USETABSTOPS 0x0080L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_MULTICOLUMN 0x0200L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
+#define LBS_EXTENDEDSEL 0x0800L
+#define LBS_DISABLENOSCROLL 0x1000L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+
+#define LB_ADDSTRING (WM_USER + 1)
+#define LB_INSERTSTRING (WM_USER + 2)
+#define LB_DELETESTRING (WM_USER + 3)
+#define LB_RESETCONTENT (WM_USER + 5)
+#define LB_SETSEL (WM_USER + 6)
+#define LB_SETCURSEL (WM_USER + 7)
+#define LB_GETSEL (WM_USER + 8)
+#define LB_GETCURSEL (WM_USER + 9)
+#define LB_GETTEXT (WM_USER + 10)
+#define LB_GETTEXTLEN (WM_USER + 11)
+#define LB_GETCOUNT (WM_USER + 12)
+#define LB_SELECTSTRING (WM_USER + 13)
+#define LB_DIR (WM_USER + 14)
+#define LB_GETTOPINDEX (WM_USER + 15)
+#define LB_FINDSTRING (WM_USER + 16)
+#define LB_SETTOPINDEX (WM_USER + 24)
+#define LB_GETITEMRECT (WM_USER + 25)
+#define LB_GETITEMDATA (WM_USER + 26)
+#define LB_SETITEMDATA (WM_USER + 27)
+#define LB_GETITEMHEIGHT (WM_USER + 34)
+#define LB_FINDSTRINGEXACT (WM_USER + 35)
+
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+
+#define LBN_ERRSPACE (-2)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SELCANCEL 3
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+
+// ---------------------------------------------------------------------------
+// Combo boxes ("COMBOBOX"): drop-down lists
+
+#define CBS_SIMPLE 0x0001L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0003L
+#define CBS_OWNERDRAWFIXED 0x0010L
+#define CBS_OWNERDRAWVARIABLE 0x0020L
+#define CBS_AUTOHSCROLL 0x0040L
+#define CBS_OEMCONVERT 0x0080L
+#define CBS_SORT 0x0100L
+#define CBS_HASSTRINGS 0x0200L
+#define CBS_NOINTEGRALHEIGHT 0x0400L
+#define CBS_DISABLENOSCROLL 0x0800L
+
+#define CB_ADDSTRING (WM_USER + 3)
+#define CB_DELETESTRING (WM_USER + 4)
+#define CB_DIR (WM_USER + 5)
+#define CB_GETCOUNT (WM_USER + 6)
+#define CB_GETCURSEL (WM_USER + 7)
+#define CB_GETLBTEXT (WM_USER + 8)
+#define CB_GETLBTEXTLEN (WM_USER + 9)
+#define CB_INSERTSTRING (WM_USER + 10)
+#define CB_RESETCONTENT (WM_USER + 11)
+#define CB_FINDSTRING (WM_USER + 12)
+#define CB_SELECTSTRING (WM_USER + 13)
+#define CB_SETCURSEL (WM_USER + 14)
+#define CB_SHOWDROPDOWN (WM_USER + 15)
+#define CB_GETITEMDATA (WM_USER + 16)
+#define CB_SETITEMDATA (WM_USER + 17)
+#define CB_GETDROPPEDCONTROLRECT (WM_USER + 18)
+#define CB_GETDROPPEDSTATE (WM_USER + 23)
+#define CB_FINDSTRINGEXACT (WM_USER + 24)
+
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CB_ERRSPACE (-2)
+
+#define CBN_ERRSPACE (-1)
+#define CBN_SELCHANGE 1
+#define CBN_DBLCLK 2
+#define CBN_SETFOCUS 3
+#define CBN_KILLFOCUS 4
+#define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
+
+// ---------------------------------------------------------------------------
+// Scroll bars ("SCROLLBAR" controls, SB_CTL; SB_HORZ and SB_VERT keep the
+// range and position of a window's own scroll bars)
+
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+#define SBS_TOPALIGN 0x0002L
+#define SBS_LEFTALIGN 0x0002L
+#define SBS_BOTTOMALIGN 0x0004L
+#define SBS_RIGHTALIGN 0x0004L
+#define SBS_SIZEBOX 0x0008L
+
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+
+// WM_HSCROLL / WM_VSCROLL: the code in wParam, the position (thumb codes
+// only) and the scroll bar control in lParam.
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+
+// The previous position; the position is kept within the range.
+int SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw);
+int GetScrollPos(HWND hwnd, int fnBar);
+void SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw);
+void GetScrollRange(HWND hwnd, int fnBar, LPINT lpnMinPos, LPINT lpnMaxPos);
+
+// ---------------------------------------------------------------------------
+// Directory lists
+
+#define DDL_READWRITE 0x0000
+#define DDL_READONLY 0x0001
+#define DDL_HIDDEN 0x0002
+#define DDL_SYSTEM 0x0004
+#define DDL_DIRECTORY 0x0010
+#define DDL_ARCHIVE 0x0020
+#define DDL_POSTMSGS 0x2000
+#define DDL_DRIVES 0x4000
+#define DDL_EXCLUSIVE 0x8000
+
+// lpszPath is a pattern with an optional directory part ("SUB\*.WAV"), or
+// without '*' and '?' the name of a directory or a drive ("SUB", "..\",
+// "C:"). That directory becomes the working directory; the list box (when
+// idListBox is not 0) gets the files that match, and with DDL_DIRECTORY and
+// DDL_DRIVES the subdirectories as [NAME] (with [..]) and the drives as
+// [-c-]; the static idStaticPath shows the directory; lpszPath keeps only
+// the pattern ("*.*" for a directory or drive). Anything else fails (FALSE)
+// and changes nothing. Names longer than a DOS path can hold are left out.
+int DlgDirList(HWND hwndDlg, LPSTR lpszPath, int idListBox, int idStaticPath, UINT uFileType);
+// The selected entry into lpszPath (at most 80 bytes): a file as listed
+// (FALSE), a directory as NAME\ or a drive as c: (TRUE).
+BOOL DlgDirSelect(HWND hwndDlg, LPSTR lpszPath, int idListBox);
+int DlgDirListComboBox(HWND hwndDlg, LPSTR lpszPath, int idComboBox, int idStaticPath, UINT uFileType);
+BOOL DlgDirSelectComboBox(HWND hwndDlg, LPSTR lpszPath, int idComboBox);
+
+// ---------------------------------------------------------------------------
+// Help: the platform's own help viewer ("winhelp", beside the program file)
+
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_SETCONTENTS 0x0005
+#define HELP_CONTEXTPOPUP 0x0008
+#define HELP_FORCEFILE 0x0009
+#define HELP_KEY 0x0101
+#define HELP_COMMAND 0x0102
+#define HELP_PARTIALKEY 0x0105
+#define HELP_MULTIKEY 0x0201
+#define HELP_SETWINPOS 0x0203
+
+// Shows the help file (a DOS path) in the viewer, started when it does not
+// run for this program yet: HELP_INDEX / HELP_CONTENTS the index, HELP_CONTEXT
+// and HELP_CONTEXTPOPUP the topic with context number dwData, HELP_QUIT
+// ends the viewer. FALSE when the file or the viewer is missing or the
+// command is not one of these.
+BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);

@@ -1,0 +1,65 @@
+// Where the text of a help topic goes: its title, then its paragraphs
+// broken into lines to fit a width, links marked so that a click finds
+// them. Japanese text breaks between any two characters, other text at
+// blanks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help/help_file.h"
+#include "win16/gdi.h"
+#include "win16/user.h"
+
+namespace helpview {
+
+// A topic as shown: a file's topic, or the list of all topics that stands
+// for the index when the file names no contents topic.
+struct TopicView {
+    std::optional<uint32_t> context;  // none: the list of topics
+    std::string title;
+    std::vector<win16::help::Paragraph> paragraphs;
+};
+
+TopicView ViewOfTopic(const win16::help::Topic& topic);
+TopicView ListOfTopics(const win16::help::HelpFile& file);
+
+enum class RunStyle { kTitle, kText, kLink };
+
+// A piece of one line in one style, at its place (client pixels before
+// scrolling).
+struct Run {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string text;  // code page 932
+    RunStyle style = RunStyle::kText;
+    std::optional<uint32_t> link;
+};
+
+struct TopicLayout {
+    std::vector<Run> runs;
+    int height = 0;  // of all the text, margins included
+};
+
+// The fonts a layout measures with and the viewer draws with.
+struct TopicFonts {
+    HFONT title = 0;
+    HFONT text = 0;
+    HFONT link = 0;
+
+    HFONT For(RunStyle style) const { return style == RunStyle::kTitle ? title : style == RunStyle::kLink ? link : text; }
+};
+
+constexpr int kTopicMargin = 8;
+constexpr int kParagraphGap = 6;
+
+TopicLayout LayOutTopic(HDC hdc, const TopicFonts& fonts, const TopicView& view, int width);
+
+// The link under a point of the layout, if any.
+std::optional<uint32_t> LinkAt(const TopicLayout& layout, POINT p);
+
+}  // namespace helpview

@@ -1,0 +1,18 @@
+// The clipboard of a program that shares it with nobody: headless runs and
+// tests.
+#pragma once
+
+#include "user/control_clipboard.h"
+
+namespace win16::headless {
+
+class LocalClipboard final : public user::ClipboardStore {
+public:
+    void SetText(std::string cp932) override { text_ = std::move(cp932); }
+    std::optional<std::string> Text() override { return text_; }
+
+private:
+    std::optional<std::string> text_;
+};
+
+}  // namespace win16::headless

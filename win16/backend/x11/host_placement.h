@@ -1,0 +1,44 @@
+// Which role a window of USER's plays on the X desktop, and where its X
+// window goes: what the presentation and its event handling share.
+#pragma once
+
+#include "backend/x11/window_hints.h"
+#include "backend/x11/x11_connection.h"
+#include "user/context.h"
+#include "user/metrics.h"
+#include "user/window_ops.h"
+
+namespace win16::x11 {
+
+inline WindowRole RoleOf(const user::Window& w) {
+    if (user::IsIconTitleWindow(w.handle)) return WindowRole::kIconTitle;
+    if (w.Minimized()) return WindowRole::kIcon;
+    const bool dialog = (w.window_class != nullptr && w.window_class->name == "#32770") || (w.ex_style & WS_EX_DLGMODALFRAME);
+    // Without a caption there is nothing for the window manager to frame.
+    if ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION) return dialog ? WindowRole::kBareDialog : WindowRole::kPopup;
+    if (dialog || w.owner != 0) return WindowRole::kDialog;
+    return WindowRole::kNormal;
+}
+
+// Where a window's X window goes and what of its surface it shows: the
+// whole window, or only the client area inside the window manager's frame.
+struct HostPlacement {
+    RECT logical{};  // Windows' screen coordinates
+    POINT from{};    // the surface pixel at the X window's corner
+};
+
+inline HostPlacement PlacementOf(const user::Window& w, WindowRole role) {
+    HostPlacement p{w.rect, POINT{0, 0}};
+    if (!ShowsWholeWindow(role)) {
+        const RECT c = user::ClientAreaInWindow(w);
+        p.from = POINT{c.left, c.top};
+        p.logical = RECT{w.rect.left + c.left, w.rect.top + c.top, w.rect.left + c.right, w.rect.top + c.bottom};
+    }
+    return p;
+}
+
+inline SIZE DeviceSize(const RECT& logical, const ScreenMapping& m) {
+    return SIZE{m.ToDevice(logical.right - logical.left), m.ToDevice(logical.bottom - logical.top)};
+}
+
+}  // namespace win16::x11

@@ -1,0 +1,66 @@
+// Turns presses, releases and moves of the pointer over a top-level window
+// into the messages Windows 3.1 sent: to the window under the pointer (or
+// the one that captured the mouse), client or non-client as its hit test
+// says, double clicks from two presses close in time and place,
+// activation through WM_MOUSEACTIVATE, nothing for a disabled window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "win16/user.h"
+
+namespace win16::x11 {
+
+enum class MouseButton { kLeft, kMiddle, kRight };
+
+struct PointerState {
+    bool shift = false;
+    bool control = false;
+    bool left = false;  // buttons held, after this event
+    bool middle = false;
+    bool right = false;
+};
+
+// The last press of the left button, for a move that starts with it.
+struct PressRecord {
+    HWND window = 0;  // the window the press went to
+    POINT screen{};
+    bool released = false;
+    POINT release_screen{};
+};
+
+class MouseRouter {
+public:
+    // Told when a press hits a window that a modal box or dialog has
+    // disabled, so that the box can be brought forward.
+    explicit MouseRouter(std::function<void(HWND)> on_disabled_press = nullptr);
+
+    // `top` is the top-level window whose X window the pointer is over,
+    // `screen` the point in Windows' screen coordinates, `time_ms` the
+    // event's time (for double clicks).
+    void Button(HWND top, POINT screen, MouseButton button, bool down, uint32_t time_ms, const PointerState& state);
+    void Motion(HWND top, POINT screen, const PointerState& state);
+
+    const PressRecord& LastLeftPress() const { return last_left_; }
+
+private:
+    struct Click {
+        HWND window = 0;
+        MouseButton button = MouseButton::kLeft;
+        uint32_t time_ms = 0;
+        POINT screen{};
+        bool valid = false;
+    };
+    HWND TargetAt(HWND top, POINT screen) const;
+    bool IsDoubleClick(HWND window, MouseButton button, uint32_t time_ms, POINT screen) const;
+
+    std::function<void(HWND)> on_disabled_press_;
+    Click last_click_;
+    PressRecord last_left_;
+};
+
+// The double-click time of Windows 3.1's default settings.
+constexpr uint32_t kDoubleClickMs = 500;
+
+}  // namespace win16::x11

@@ -1,0 +1,56 @@
+// What the window manager, pagers and scripts are told about an X window:
+// its class, title, process, type and state, set before it is mapped.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "backend/x11/x11_connection.h"
+
+namespace win16::x11 {
+
+// What a window is on the X desktop.
+enum class WindowRole {
+    kIcon,        // a minimized top-level window: small, undecorated, on every desktop, not in the task bar
+    kIconTitle,   // the title beneath it, the same kind of window
+    kDialog,      // owned or modal: decorated, transient for its owner, not resizable
+    kBareDialog,  // a dialog without a caption: undecorated, drawn whole, otherwise a dialog
+    kNormal,      // a decorated top-level window
+    kPopup,       // a window without caption that pops up (a drop-down list): the window manager leaves it alone
+    kMenu,        // the system's pop-up menu
+    kMessageBox,  // the system's message box: transient and modal, drawn whole by the backend
+};
+
+// The role draws its own frame (and so shows the whole window) rather
+// than having the window manager decorate its client area.
+constexpr bool ShowsWholeWindow(WindowRole role) { return role != WindowRole::kDialog && role != WindowRole::kNormal; }
+constexpr bool IsDialogRole(WindowRole role) {
+    return role == WindowRole::kDialog || role == WindowRole::kBareDialog || role == WindowRole::kMessageBox;
+}
+constexpr bool OverridesRedirect(WindowRole role) { return role == WindowRole::kPopup || role == WindowRole::kMenu; }
+
+struct WindowHints {
+    WindowRole role = WindowRole::kNormal;
+    std::string title;       // UTF-8
+    std::string res_name;    // WM_CLASS instance: the module's name
+    std::string res_class;   // WM_CLASS class: the window class's name, UTF-8
+    Window transient_for = None;
+    bool modal = false;
+    bool resizable = false;
+    bool topmost = false;
+    bool takes_focus = true;
+    POINT position{};  // root coordinates
+    SIZE size{};       // device pixels
+};
+
+// Sets every property of `hints` on an unmapped window.
+void ApplyHints(X11Connection& x, Window window, const WindowHints& hints);
+// WM_NAME, _NET_WM_NAME and the icon names.
+void SetTitle(X11Connection& x, Window window, const std::string& utf8);
+// Keeps a mapped window above the others, or no longer.
+void SetAbove(X11Connection& x, Window window, bool above);
+// The size the window manager lets it have: fixed, or free from a minimum.
+void SetSizeHints(X11Connection& x, Window window, const WindowHints& hints);
+
+}  // namespace win16::x11

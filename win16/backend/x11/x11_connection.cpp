@@ -1,0 +1,174 @@
+#include "backend/x11/x11_connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+namespace win16::x11 {
+namespace {
+
+// A few errors are told on standard error, to say what went wrong; the
+// count goes on beyond them.
+constexpr long kErrorsShown = 5;
+
+struct AtomName {
+    ::Atom Atoms::*field;
+    const char* name;
+};
+
+constexpr AtomName kAtomNames[] = {
+    {&Atoms::wm_protocols, "WM_PROTOCOLS"},
+    {&Atoms::wm_delete_window, "WM_DELETE_WINDOW"},
+    {&Atoms::wm_take_focus, "WM_TAKE_FOCUS"},
+    {&Atoms::wm_client_machine, "WM_CLIENT_MACHINE"},
+    {&Atoms::utf8_string, "UTF8_STRING"},
+    {&Atoms::net_wm_name, "_NET_WM_NAME"},
+    {&Atoms::net_wm_icon_name, "_NET_WM_ICON_NAME"},
+    {&Atoms::net_wm_pid, "_NET_WM_PID"},
+    {&Atoms::net_wm_desktop, "_NET_WM_DESKTOP"},
+    {&Atoms::net_wm_window_type, "_NET_WM_WINDOW_TYPE"},
+    {&Atoms::type_normal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {&Atoms::type_dialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {&Atoms::type_utility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+    {&Atoms::type_popup_menu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+    {&Atoms::net_wm_state, "_NET_WM_STATE"},
+    {&Atoms::state_skip_taskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
+    {&Atoms::state_skip_pager, "_NET_WM_STATE_SKIP_PAGER"},
+    {&Atoms::state_sticky, "_NET_WM_STATE_STICKY"},
+    {&Atoms::state_modal, "_NET_WM_STATE_MODAL"},
+    {&Atoms::state_above, "_NET_WM_STATE_ABOVE"},
+    {&Atoms::motif_wm_hints, "_MOTIF_WM_HINTS"},
+    {&Atoms::net_workarea, "_NET_WORKAREA"},
+    {&Atoms::net_active_window, "_NET_ACTIVE_WINDOW"},
+    {&Atoms::net_current_desktop, "_NET_CURRENT_DESKTOP"},
+};
+
+// A property of CARDINALs on the root window; empty when absent.
+std::vector<long> RootCardinals(Display* display, Window root, ::Atom property) {
+    ::Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, root, property, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Connection> X11Connection::Open(const char* display_name) {
+    Display* display = XOpenDisplay(display_name);
+    if (display == nullptr) return nullptr;
+    std::unique_ptr<X11Connection> connection(new X11Connection());
+    connection->display_ = display;
+    connection->screen_ = DefaultScreen(display);
+    connection->root_ = RootWindow(display, connection->screen_);
+    connection->visual_ = DefaultVisual(display, connection->screen_);
+    connection->depth_ = DefaultDepth(display, connection->screen_);
+    XSetErrorHandler(OnError);
+    XSetIOErrorHandler(OnIoError);
+    XSetIOErrorExitHandler(display, OnIoErrorExit, connection.get());
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) connection->host_name_ = host;
+    connection->InternAtoms();
+    connection->ProbeShm();
+    return connection;
+}
+
+X11Connection::~X11Connection() {
+    // A dead connection is closed too: Xlib only frees its memory then.
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+void X11Connection::InternAtoms() {
+    constexpr size_t count = std::size(kAtomNames);
+    char* names[count];
+    ::Atom values[count];
+    for (size_t i = 0; i < count; ++i) names[i] = const_cast<char*>(kAtomNames[i].name);
+    XInternAtoms(display_, names, static_cast<int>(count), False, values);
+    for (size_t i = 0; i < count; ++i) atoms_.*(kAtomNames[i].field) = values[i];
+}
+
+// MIT-SHM works only where client and server share memory: a remote
+// server has the extension but refuses the segment.
+void X11Connection::ProbeShm() {
+    if (std::getenv("NOZOS_NO_SHM") != nullptr || !XShmQueryExtension(display_)) return;
+    XShmSegmentInfo info{};
+    info.shmid = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    if (info.shmid < 0) return;
+    info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    if (info.shmaddr == reinterpret_cast<char*>(-1)) return;
+    info.readOnly = False;
+    bool attached = false;
+    has_shm_ = Quietly([&] { attached = XShmAttach(display_, &info) != 0; }) && attached;
+    if (attached) XShmDetach(display_, &info);
+    XSync(display_, False);
+    shmdt(info.shmaddr);
+}
+
+RECT X11Connection::WorkArea() const {
+    const RECT screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    if (dead_) return screen;
+    const std::vector<long> areas = RootCardinals(display_, root_, atoms_.net_workarea);
+    const std::vector<long> current = RootCardinals(display_, root_, atoms_.net_current_desktop);
+    const size_t desktop = current.empty() ? 0 : static_cast<size_t>(current.front());
+    if (areas.size() < 4 * (desktop + 1)) return screen;
+    const long* a = &areas[4 * desktop];
+    const RECT work{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]), static_cast<int>(a[1] + a[3])};
+    const bool sane = work.left >= 0 && work.top >= 0 && work.right <= screen.right && work.bottom <= screen.bottom &&
+                      work.right - work.left >= 320 && work.bottom - work.top >= 200;
+    return sane ? work : screen;
+}
+
+int X11Connection::DesktopDpi() const {
+    const char* resources = dead_ ? nullptr : XResourceManagerString(display_);
+    if (resources == nullptr) return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 0;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+        dpi = std::atoi(value.addr);
+    }
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+int X11Connection::OnError(Display* display, XErrorEvent* error) {
+    if (quiet_ > 0) {
+        ++quiet_errors_;
+        return 0;
+    }
+    if (++errors_ <= kErrorsShown) {
+        char text[160] = {};
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "x11: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code, error->minor_code,
+                     error->resourceid);
+    }
+    return 0;
+}
+
+int X11Connection::OnIoError(Display*) { return 0; }
+
+// Called by Xlib instead of exit(): the display is marked dead and every
+// later Xlib call on it returns at once.
+void X11Connection::OnIoErrorExit(Display*, void* self) { static_cast<X11Connection*>(self)->dead_ = true; }
+
+}  // namespace win16::x11

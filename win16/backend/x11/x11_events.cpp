@@ -1,0 +1,218 @@
+// What the server tells: pointer, exposure, placement, focus and the
+// window manager's requests, turned into what USER knows.
+#include <X11/Xlib.h>
+
+#include "backend/x11/host_placement.h"
+#include "backend/x11/menu_session.h"
+#include "backend/x11/message_box_session.h"
+#include "backend/x11/move_tracker.h"
+#include "backend/x11/x11_presentation.h"
+
+namespace win16::x11 {
+namespace {
+
+// The most events handled in one go, so that a flood of them cannot keep
+// the program's own messages waiting.
+constexpr int kEventBatch = 256;
+
+bool IsPointerOrKey(int type) {
+    return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress || type == KeyRelease;
+}
+
+PointerState StateOf(unsigned int state, int button, bool press) {
+    PointerState s;
+    s.shift = (state & ShiftMask) != 0;
+    s.control = (state & ControlMask) != 0;
+    s.left = (state & Button1Mask) != 0;
+    s.middle = (state & Button2Mask) != 0;
+    s.right = (state & Button3Mask) != 0;
+    if (button == Button1) s.left = press;
+    if (button == Button2) s.middle = press;
+    if (button == Button3) s.right = press;
+    return s;
+}
+
+}  // namespace
+
+int X11Presentation::Fd() const { return ConnectionNumber(x_->Dpy()); }
+
+bool X11Presentation::HasPending() {
+    if (lost_) return false;
+    if (x_->Dead()) return true;
+    return XQLength(x_->Dpy()) > 0;
+}
+
+void X11Presentation::Dispatch(short) {
+    if (!lost_ && !x_->Dead()) {
+        Display* dpy = x_->Dpy();
+        for (int handled = 0; handled < kEventBatch && !x_->Dead() && XPending(dpy) > 0; ++handled) {
+            XEvent event;
+            XNextEvent(dpy, &event);
+            if (XFilterEvent(&event, None)) continue;
+            Handle(event);
+            if (lost_) return;
+        }
+    }
+    if (x_->Dead() && !lost_) HandleConnectionLost();
+}
+
+void X11Presentation::Handle(XEvent& event) {
+    if (menu_ != nullptr && (IsPointerOrKey(event.type) || event.xany.window == menu_->Id())) {
+        menu_->OnEvent(event);
+        return;
+    }
+    if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
+        tracker_->OnEvent(event);
+        return;
+    }
+    if (const auto sink = sinks_.find(event.xany.window); sink != sinks_.end()) {
+        sink->second->OnEvent(event);
+        return;
+    }
+    RouteToWindows(event);
+}
+
+void X11Presentation::RouteToWindows(XEvent& event) {
+    const auto it = windows_.find(event.xany.window);
+    HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
+    switch (event.type) {
+        case ButtonPress:
+        case ButtonRelease:
+            HandleButton(event.xbutton);
+            break;
+        case MotionNotify:
+            HandleMotion(event.xmotion);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            HandleKey(event.xkey);
+            break;
+        case Expose:
+            if (host != nullptr) {
+                const XExposeEvent& e = event.xexpose;
+                host->Repaint(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+            }
+            break;
+        case MapNotify:
+            if (host != nullptr) {
+                host->NoteViewable(true);
+                if (focus_when_mapped_ == it->second) FocusHost(it->second);
+            }
+            break;
+        case UnmapNotify:
+            if (host != nullptr) host->NoteViewable(false);
+            break;
+        case ConfigureNotify:
+            HandleConfigure(event.xconfigure);
+            break;
+        case FocusIn:
+        case FocusOut:
+            HandleFocus(event.xfocus);
+            break;
+        case ClientMessage:
+            HandleClientMessage(event.xclient);
+            break;
+        case MappingNotify:
+            XRefreshKeyboardMapping(&event.xmapping);
+            break;
+        default:
+            break;
+    }
+}
+
+void X11Presentation::HandleButton(XButtonEvent& e) {
+    const auto it = windows_.find(e.window);
+    if (it == windows_.end() || e.button < Button1 || e.button > Button3) return;
+    const MouseButton button = e.button == Button1 ? MouseButton::kLeft : e.button == Button3 ? MouseButton::kRight
+                                                                                               : MouseButton::kMiddle;
+    const bool press = e.type == ButtonPress;
+    router_.Button(it->second, mapping_.FromRoot(e.x_root, e.y_root), button, press, static_cast<uint32_t>(e.time),
+                   StateOf(e.state, static_cast<int>(e.button), press));
+}
+
+void X11Presentation::HandleMotion(XMotionEvent& e) {
+    // Only where the pointer is now matters.
+    XEvent later;
+    while (XCheckTypedWindowEvent(x_->Dpy(), e.window, MotionNotify, &later)) e = later.xmotion;
+    const auto it = windows_.find(e.window);
+    if (it == windows_.end()) return;
+    router_.Motion(it->second, mapping_.FromRoot(e.x_root, e.y_root), StateOf(e.state, 0, false));
+}
+
+// A window manager that moved or sized a window says so; USER follows.
+void X11Presentation::HandleConfigure(XConfigureEvent& e) {
+    const auto it = windows_.find(e.window);
+    HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
+    if (host == nullptr || OverridesRedirect(host->Hints().role) || e.serial < host->LastPlaceRequest()) return;
+    POINT root{e.x, e.y};
+    if (!e.send_event) {
+        // Inside the manager's frame the position is the frame's business.
+        Window child = None;
+        if (!XTranslateCoordinates(x_->Dpy(), e.window, x_->Root(), 0, 0, &root.x, &root.y, &child)) return;
+    }
+    const bool moved = root.x != host->Position().x || root.y != host->Position().y;
+    const bool resized = host->Hints().resizable && (e.width != host->Size().cx || e.height != host->Size().cy);
+    if (!moved && !resized) return;
+    const HWND hwnd = it->second;
+    const user::Window* w = user::FindWindowObject(hwnd);
+    if (w == nullptr) return;
+    const HostPlacement placement = PlacementOf(*w, host->Hints().role);
+    const POINT client = mapping_.FromRoot(root.x, root.y);
+    const POINT origin{client.x - placement.from.x, client.y - placement.from.y};
+    const int extra_cx = (w->rect.right - w->rect.left) - (placement.logical.right - placement.logical.left);
+    const int extra_cy = (w->rect.bottom - w->rect.top) - (placement.logical.bottom - placement.logical.top);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!resized) flags |= SWP_NOSIZE;
+    following_server_ = true;
+    SetWindowPos(hwnd, 0, origin.x, origin.y, e.width / mapping_.scale + extra_cx, e.height / mapping_.scale + extra_cy, flags);
+    following_server_ = false;
+}
+
+void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer) return;
+    const auto it = windows_.find(e.window);
+    HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
+    if (host == nullptr) return;
+    if (e.type == FocusOut) {
+        if (x_focus_ == e.window) x_focus_ = None;
+        if (host->InputContext() != nullptr) XUnsetICFocus(host->InputContext());
+        return;
+    }
+    x_focus_ = e.window;
+    if (host->InputContext() != nullptr) XSetICFocus(host->InputContext());
+    const HWND hwnd = it->second;
+    if (!host->Hints().takes_focus || hwnd == GetActiveWindow()) return;
+    if (IsWindowEnabled(hwnd)) {
+        SetActiveWindow(hwnd);
+    } else {
+        RaiseModalOf(hwnd);
+    }
+}
+
+void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {
+    const Atoms& a = x_->AtomTable();
+    if (e.message_type != a.wm_protocols || static_cast<::Atom>(e.data.l[0]) != a.wm_delete_window) return;
+    const auto it = windows_.find(e.window);
+    if (it != windows_.end() && IsWindowEnabled(it->second)) PostMessage(it->second, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// A click on a window that a modal box or dialog disabled brings the box
+// or dialog forward instead.
+void X11Presentation::RaiseModalOf(HWND disabled) {
+    if (!boxes_.empty()) {
+        boxes_.back()->Raise();
+        return;
+    }
+    for (HWND owned : user::Ctx().windows.OwnedBy(disabled)) {
+        if (IsWindowVisible(owned) && IsWindowEnabled(owned) && !user::IsIconTitleWindow(owned)) {
+            SetActiveWindow(owned);
+            return;
+        }
+    }
+}
+
+void X11Presentation::NoteBoxOpened(X11MessageBoxSession* box) { boxes_.push_back(box); }
+
+void X11Presentation::NoteBoxClosed(X11MessageBoxSession* box) { std::erase(boxes_, box); }
+
+}  // namespace win16::x11

@@ -1,0 +1,95 @@
+// Keys from the server: WM_KEYDOWN and its kin to the focus, and the
+// characters they typed (through the input method) kept for
+// TranslateMessage.
+#include <X11/Xlib.h>
+
+#include "backend/headless/headless_presentation.h"
+#include "backend/x11/keyboard_map.h"
+#include "backend/x11/x11_presentation.h"
+#include "kernel/cp932.h"
+#include "user/context.h"
+#include "user/input.h"
+#include "user/window_ops.h"
+
+namespace win16::x11 {
+namespace {
+
+// Typed characters kept for TranslateMessage; a program that never
+// translates its keys leaves no more than these.
+constexpr size_t kTypedKept = 32;
+
+}  // namespace
+
+// Keys go to the focus, or as system keys to the active window when
+// nothing has the focus, as in Windows; Alt makes every key a system key.
+void X11Presentation::HandleKey(XKeyEvent& e) {
+    const auto it = windows_.find(e.window);
+    HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
+    const TypedKey typed = text_.Lookup(e, host != nullptr ? host->InputContext() : nullptr);
+    const bool press = e.type == KeyPress;
+    const WPARAM vk = VirtualKeyOf(typed.symbol);
+    HWND target = GetFocus();
+    bool system = (e.state & Mod1Mask) != 0 || vk == VK_MENU || vk == VK_F10;
+    if (target == 0) {
+        target = GetActiveWindow();
+        system = true;
+    }
+    if (target == 0 && it != windows_.end()) target = it->second;
+    if (target == 0 || !IsWindowEnabled(user::TopLevelOf(target))) return;
+    if (vk == 0) {
+        // Text without a key: what an input method commits.
+        if (press && !typed.text.empty()) PostCharacters(target, typed.text);
+        return;
+    }
+    KeyStroke stroke;
+    stroke.keycode = e.keycode;
+    stroke.extended = IsExtendedKey(typed.symbol);
+    stroke.alt = (e.state & Mod1Mask) != 0 || (vk == VK_MENU && press);
+    stroke.was_down = press && GetKeyState(static_cast<int>(vk)) < 0;
+    stroke.release = !press;
+    const LPARAM lparam = KeyLParam(stroke);
+    const UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    user::PostInput(target, message, vk, lparam, cursor);
+    if (press && !typed.text.empty() && vk != VK_DELETE) RememberTyped(vk, lparam, typed.text);
+}
+
+// Code page 932 that spells `utf8`; a beep and nothing when it cannot: such
+// a character cannot be typed.
+std::optional<std::string> X11Presentation::TypeableText(const std::string& utf8) {
+    std::optional<std::string> cp932 = cp932::FromUtf8(utf8);
+    if (!cp932) Beep(MB_OK);
+    return cp932;
+}
+
+// A key's characters wait for TranslateMessage to ask for them.
+void X11Presentation::RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8) {
+    std::optional<std::string> cp932 = TypeableText(utf8);
+    if (!cp932) return;
+    typed_.push_back(Typed{vk, lparam, std::move(*cp932)});
+    while (typed_.size() > kTypedKept) typed_.pop_front();
+}
+
+// Text that came without a key (an input method's) is posted at once, a
+// double-byte character as its two bytes, lead byte first.
+void X11Presentation::PostCharacters(HWND target, const std::string& utf8) {
+    const std::optional<std::string> cp932 = TypeableText(utf8);
+    if (!cp932) return;
+    for (const char c : *cp932) PostMessage(target, WM_CHAR, static_cast<BYTE>(c), 1);
+}
+
+std::string X11Presentation::KeyCharacters(const MSG& key_message) {
+    for (auto it = typed_.begin(); it != typed_.end(); ++it) {
+        if (it->vk == key_message.wParam && it->lparam == key_message.lParam) {
+            std::string text = std::move(it->cp932);
+            typed_.erase(typed_.begin(), it + 1);
+            return text;
+        }
+    }
+    // A key message that did not come from the keyboard (a test, another
+    // program) types what a plain keyboard would.
+    return Fallback().KeyCharacters(key_message);
+}
+
+}  // namespace win16::x11

@@ -1,0 +1,281 @@
+#include "backend/x11/x11_presentation.h"
+
+#include <X11/XKBlib.h>
+
+#include <cstdio>
+
+#include "backend/headless/headless_presentation.h"
+#include "backend/x11/host_placement.h"
+#include "backend/x11/menu_session.h"
+#include "backend/x11/message_box_session.h"
+#include "backend/x11/move_tracker.h"
+#include "gdi/display.h"
+#include "kernel/cp932.h"
+#include "kernel/module_state.h"
+#include "user/context.h"
+#include "user/icon_title_look.h"
+#include "user/metrics.h"
+#include "user/window_ops.h"
+#include "user/window_surface.h"
+
+namespace win16::x11 {
+
+std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name, int scale) {
+    std::unique_ptr<X11Connection> x = X11Connection::Open(display_name);
+    if (!x) return nullptr;
+    if (scale < 1 || scale > 3) scale = x->DesktopDpi() >= 144 ? 2 : 1;
+    return std::unique_ptr<X11Presentation>(new X11Presentation(std::move(x), scale));
+}
+
+X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
+    : x_(std::move(x)), text_(*x_), router_([this](HWND disabled) { RaiseModalOf(disabled); }) {
+    const RECT work = x_->WorkArea();
+    mapping_ = ScreenMapping{POINT{work.left, work.top}, scale};
+    screen_ = user::ScreenSize{(work.right - work.left) / scale, (work.bottom - work.top) / scale};
+    gdi::SetDisplaySize(SIZE{screen_.cx, screen_.cy});
+    // Held keys repeat as presses only, as Windows' auto-repeat does.
+    XkbSetDetectableAutoRepeat(x_->Dpy(), True, nullptr);
+    user::Events().Add(this);
+}
+
+X11Presentation::~X11Presentation() {
+    user::Events().Remove(this);
+    hosts_.clear();
+}
+
+headless::HeadlessPresentation& X11Presentation::Fallback() {
+    if (!fallback_) fallback_ = std::make_unique<headless::HeadlessPresentation>(screen_);
+    return *fallback_;
+}
+
+user::ScreenSize X11Presentation::IconTitleSize(std::string_view text) const {
+    const SIZE size = user::IconTitleExtent(text);
+    return user::ScreenSize{size.cx, size.cy};
+}
+
+// --- Hosting windows -------------------------------------------------------
+
+HostWindow* X11Presentation::Host(HWND hwnd) const {
+    const auto it = hosts_.find(hwnd);
+    return it == hosts_.end() ? nullptr : it->second.get();
+}
+
+Window X11Presentation::HostOf(HWND hwnd) const {
+    const HostWindow* host = Host(hwnd);
+    return host != nullptr ? host->Id() : None;
+}
+
+WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
+    const user::Window& w = *user::FindWindowObject(hwnd);
+    WindowHints hints;
+    hints.role = role;
+    hints.title = cp932::ToUtf8(w.text);
+    hints.res_name = kernel::ModuleName();
+    hints.res_class = w.window_class != nullptr ? cp932::ToUtf8(w.window_class->name) : std::string();
+    if (IsDialogRole(role) && w.owner != 0) {
+        if (const HostWindow* owner = Host(w.owner)) hints.transient_for = owner->Id();
+        hints.modal = !IsWindowEnabled(w.owner);
+    }
+    hints.resizable = role == WindowRole::kNormal && (w.style & WS_THICKFRAME);
+    hints.topmost = w.Topmost();
+    hints.takes_focus = IsDialogRole(role) || role == WindowRole::kNormal;
+    const HostPlacement placement = PlacementOf(w, role);
+    hints.position = mapping_.ToRoot(POINT{placement.logical.left, placement.logical.top});
+    hints.size = DeviceSize(placement.logical, mapping_);
+    return hints;
+}
+
+void X11Presentation::LoadWholeSurface(HWND hwnd, HostWindow& host) {
+    const user::Window* w = user::FindWindowObject(hwnd);
+    gdi::Surface* surface = user::WindowSurface(hwnd);
+    if (w == nullptr || surface == nullptr) return;
+    surface->TakeDamage();
+    host.Show(*surface, PlacementOf(*w, host.Hints().role).from, surface->Bounds());
+}
+
+void X11Presentation::ShowHost(HWND hwnd) {
+    const user::Window* w = user::FindWindowObject(hwnd);
+    if (w == nullptr || w->IsChild() || hwnd == user::Ctx().desktop) return;
+    const WindowRole role = RoleOf(*w);
+    HostWindow* host = Host(hwnd);
+    if (host != nullptr && host->Hints().role != role) {
+        windows_.erase(host->Id());
+        hosts_.erase(hwnd);
+        host = nullptr;
+    }
+    if (host == nullptr) {
+        auto made = std::make_unique<HostWindow>(*x_, HintsFor(hwnd, role), mapping_);
+        if (made->Hints().takes_focus) made->AdoptInputContext(text_.ContextFor(made->Id()));
+        host = made.get();
+        windows_[host->Id()] = hwnd;
+        hosts_[hwnd] = std::move(made);
+    } else {
+        PlaceHost(hwnd);
+    }
+    LoadWholeSurface(hwnd, *host);
+    host->Map();
+    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+}
+
+void X11Presentation::PlaceHost(HWND hwnd) {
+    HostWindow* host = Host(hwnd);
+    const user::Window* w = user::FindWindowObject(hwnd);
+    if (host == nullptr || w == nullptr) return;
+    const HostPlacement placement = PlacementOf(*w, host->Hints().role);
+    const POINT root = mapping_.ToRoot(POINT{placement.logical.left, placement.logical.top});
+    const SIZE device = DeviceSize(placement.logical, mapping_);
+    if (following_server_) {
+        // The window manager moved it already.
+        host->NotePosition(root);
+        if (device.cx == host->Size().cx && device.cy == host->Size().cy) return;
+    }
+    const bool resized = device.cx != host->Size().cx || device.cy != host->Size().cy;
+    host->Place(root, device);
+    if (resized) LoadWholeSurface(hwnd, *host);
+}
+
+// A minimized window becomes an icon, a restored one a framed window
+// again: the window manager is told on a new X window.
+void X11Presentation::Replace(HWND hwnd) {
+    HostWindow* host = Host(hwnd);
+    if (host == nullptr) return;
+    windows_.erase(host->Id());
+    hosts_.erase(hwnd);
+    if (IsWindowVisible(hwnd)) ShowHost(hwnd);
+}
+
+void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
+    HostWindow* host = Host(hwnd);
+    if (shown && IsWindowVisible(hwnd)) {
+        ShowHost(hwnd);
+    } else if (!shown && host != nullptr) {
+        host->Withdraw();
+    }
+}
+
+void X11Presentation::FocusHost(HWND hwnd) {
+    HostWindow* host = Host(hwnd);
+    if (host == nullptr || !host->Hints().takes_focus || x_->Dead()) return;
+    if (!host->Viewable()) {
+        focus_when_mapped_ = hwnd;
+        return;
+    }
+    focus_when_mapped_.reset();
+    if (x_focus_ == host->Id()) return;
+    // The window may have gone from the screen since it was last heard of.
+    x_->Quietly([&] { XSetInputFocus(x_->Dpy(), host->Id(), RevertToParent, CurrentTime); });
+}
+
+void X11Presentation::WindowDestroyed(HWND hwnd) {
+    if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
+    if (menu_ != nullptr) menu_->WindowGone(hwnd);
+    if (HostWindow* host = Host(hwnd)) {
+        windows_.erase(host->Id());
+        if (x_focus_ == host->Id()) x_focus_ = None;
+        hosts_.erase(hwnd);
+    }
+    if (focus_when_mapped_ == hwnd) focus_when_mapped_.reset();
+}
+
+void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {
+    if (lost_) return;
+    const user::Window* w = user::FindWindowObject(hwnd);
+    HostWindow* host = Host(hwnd);
+    switch (change) {
+        case user::WindowChange::kShown:
+            ShowHost(hwnd);
+            break;
+        case user::WindowChange::kHidden:
+            if (host != nullptr) host->Withdraw();
+            break;
+        case user::WindowChange::kPlacement:
+            if (host == nullptr || w == nullptr) break;
+            if (RoleOf(*w) != host->Hints().role) {
+                Replace(hwnd);
+            } else {
+                PlaceHost(hwnd);
+            }
+            break;
+        case user::WindowChange::kTitle:
+            if (host != nullptr && w != nullptr) host->SetTitle(cp932::ToUtf8(w->text));
+            break;
+        case user::WindowChange::kEnabled:
+        case user::WindowChange::kMenu:
+            break;
+    }
+}
+
+void X11Presentation::WindowRaised(HWND hwnd) {
+    HostWindow* host = Host(hwnd);
+    const user::Window* w = user::FindWindowObject(hwnd);
+    if (lost_ || host == nullptr || w == nullptr) return;
+    host->SetTopmost(w->Topmost());
+    if (host->Mapped()) host->Raise();
+    // The title stays above its icon.
+    if (HostWindow* title = Host(w->icon_title); title != nullptr && title->Mapped()) title->Raise();
+    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+}
+
+void X11Presentation::WindowPixelsChanged(HWND hwnd) {
+    const user::Window* w = user::FindWindowObject(hwnd);
+    if (w == nullptr || !w->surface) return;
+    const RECT damage = w->surface->TakeDamage();
+    HostWindow* host = Host(hwnd);
+    if (lost_ || host == nullptr) return;
+    host->Show(*w->surface, PlacementOf(*w, host->Hints().role).from, damage);
+}
+
+// --- The system's windows ----------------------------------------------------
+
+std::unique_ptr<user::MessageBoxSession> X11Presentation::OpenMessageBox(const user::MessageBoxRequest& request) {
+    if (lost_) return Fallback().OpenMessageBox(request);
+    return std::make_unique<X11MessageBoxSession>(*this, request);
+}
+
+std::unique_ptr<user::MenuSession> X11Presentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
+    if (lost_) return Fallback().OpenSystemMenu(hwnd, menu, screen_point);
+    return std::make_unique<X11MenuSession>(*this, hwnd, menu, screen_point);
+}
+
+void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
+    if (lost_) {
+        Fallback().TrackMoveOrSize(hwnd, command, screen_point);
+        return;
+    }
+    // Sizing, and moving a framed window, are the window manager's.
+    HostWindow* host = Host(hwnd);
+    if ((command & 0xFFF0) != SC_MOVE || host == nullptr || !ShowsWholeWindow(host->Hints().role)) return;
+    const bool by_mouse = (command & 0x000F) == HTCAPTION;
+    MoveTracker tracker(*this, hwnd, by_mouse, router_.LastLeftPress(), screen_point);
+    tracker.Run();
+}
+
+void X11Presentation::Beep(UINT) {
+    if (lost_ || x_->Dead()) return;
+    XBell(x_->Dpy(), 0);
+    XFlush(x_->Dpy());
+}
+
+// --- The end of the connection ---------------------------------------------
+
+void X11Presentation::HandleConnectionLost() {
+    lost_ = true;
+    std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
+    user::Events().Remove(this);
+    for (X11MessageBoxSession* box : std::vector<X11MessageBoxSession*>(boxes_)) box->ConnectionLost();
+    if (menu_ != nullptr) menu_->ConnectionLost();
+    if (tracker_ != nullptr) tracker_->ConnectionLost();
+    windows_.clear();
+    sinks_.clear();
+    hosts_.clear();
+    // The program closes as if the user had closed it: it saves what it
+    // keeps, and its loop ends.
+    const std::vector<HWND> windows = user::Ctx().windows.TopLevel();
+    for (HWND hwnd : windows) {
+        const user::Window* w = user::FindWindowObject(hwnd);
+        if (w != nullptr && w->owner == 0 && !user::IsIconTitleWindow(hwnd)) PostMessage(hwnd, WM_CLOSE, 0, 0);
+    }
+    PostQuitMessage(0);
+}
+
+}  // namespace win16::x11

@@ -1,0 +1,96 @@
+// WinHelp: starts the platform's help viewer on a help file and hands it
+// requests; one viewer per program, for the file last asked for.
+#include "help/winhelp.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+
+#include "help/help_file.h"
+#include "help/viewer_process.h"
+#include "kernel/dospath.h"
+#include "kernel/module_state.h"
+#include "win16/user.h"
+
+namespace win16::help {
+namespace {
+
+struct HelpSession {
+    std::string file;  // the Unix path the viewer shows
+    std::unique_ptr<ViewerProcess> viewer;
+};
+
+HelpSession& Session() {
+    static HelpSession session;
+    return session;
+}
+
+std::string ProgramFile() {
+    if (const auto& module = kernel::RunningModule()) return module->unix_path;
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+std::optional<std::string> ViewerPath() {
+    const std::string program = ProgramFile();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return std::nullopt;
+    std::string viewer = program.substr(0, slash + 1) + kViewerName;
+    if (access(viewer.c_str(), X_OK) != 0) return std::nullopt;
+    return viewer;
+}
+
+std::optional<std::string> RequestFor(UINT command, DWORD data) {
+    switch (command) {
+        case HELP_INDEX: return std::string("index");
+        case HELP_CONTEXT:
+        case HELP_CONTEXTPOPUP: return "context " + std::to_string(data);
+        default: return std::nullopt;
+    }
+}
+
+bool EnsureViewer(const std::string& file) {
+    HelpSession& session = Session();
+    if (session.viewer && (!session.viewer->Running() || session.file != file)) session.viewer.reset();
+    if (session.viewer) return true;
+    const std::optional<std::string> viewer = ViewerPath();
+    const std::optional<std::string> dos_file = dos::ToDosPath(file);
+    if (!viewer || !dos_file) return false;
+    session.viewer = ViewerProcess::Start(*viewer, *dos_file);
+    session.file = file;
+    return session.viewer != nullptr;
+}
+
+}  // namespace
+
+std::optional<pid_t> RunningViewer() {
+    HelpSession& session = Session();
+    if (!session.viewer || !session.viewer->Running()) return std::nullopt;
+    return session.viewer->Pid();
+}
+
+}  // namespace win16::help
+
+using namespace win16::help;
+
+// HELP_QUIT succeeds whether or not a viewer runs: afterwards none does.
+BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) {
+    HelpSession& session = Session();
+    if (fuCommand == HELP_QUIT) {
+        if (session.viewer && session.viewer->Running()) session.viewer->Send("quit");
+        session.viewer.reset();
+        return TRUE;
+    }
+    const std::optional<std::string> request = RequestFor(fuCommand, dwData);
+    if (!request || lpszHelpFile == nullptr) return FALSE;
+    const std::optional<std::string> file = win16::dos::ToUnixPath(lpszHelpFile);
+    if (!file || !ReadHelpFile(*file)) return FALSE;
+    if (!EnsureViewer(*file)) return FALSE;
+    if (!session.viewer->Send(*request)) {
+        session.viewer.reset();
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,17 @@
+// Measuring wrapped text the way the system's own windows need it: as
+// narrow as it can be without taking more lines than at the widest.
+#pragma once
+
+#include <string_view>
+
+#include "win16/gdi.h"
+
+namespace win16::user {
+
+// The size DrawText lays `text` out in with `format` (DT_WORDBREAK) and the
+// font selected into `hdc`, at the narrowest width up to `limit` that needs
+// no more lines than `limit` does. DrawText's own measure keeps the whole
+// width once text wraps; a box or a title fits its longest line instead.
+SIZE FittedTextSize(HDC hdc, std::string_view text, UINT format, int limit);
+
+}  // namespace win16::user
