@@ -24,10 +24,12 @@ RECT IconRectAt(POINT p) { return RECT{p.x, p.y, p.x + kIconWindowSize, p.y + kI
 
 // Icons line up along the bottom of their parent (the screen), left to
 // right, then in rows above; a window takes the first place no other
-// visible icon occupies.
+// visible icon occupies. An icon sits at the top of its slot, so that its
+// title, up to three lines under it, stays on the screen.
 POINT FreeIconSlot(const Window& window) {
     const POINT area = ContainerSize(window);
     const int margin = (kIconSpacing - kIconWindowSize) / 2;
+    const int top_margin = 4;
     const int columns = std::max(1, area.x / kIconSpacing);
     std::vector<RECT> taken;
     for (HWND sibling : Ctx().windows.Siblings(window)) {
@@ -35,11 +37,11 @@ POINT FreeIconSlot(const Window& window) {
         if (other != nullptr && other != &window && other->Minimized() && other->Visible()) taken.push_back(other->rect);
     }
     for (int slot = 0; slot < columns * 16; ++slot) {
-        const POINT p{(slot % columns) * kIconSpacing + margin, area.y - (slot / columns + 1) * kIconSpacing + margin};
+        const POINT p{(slot % columns) * kIconSpacing + margin, area.y - (slot / columns + 1) * kIconSpacing + top_margin};
         const RECT r = IconRectAt(p);
         if (std::none_of(taken.begin(), taken.end(), [&](const RECT& t) { return Overlaps(t, r); })) return p;
     }
-    return POINT{margin, area.y - kIconSpacing + margin};
+    return POINT{margin, area.y - kIconSpacing + top_margin};
 }
 
 RECT MaximizedRect(const Window& w) {
