@@ -1,6 +1,5 @@
 #include "clock_harness.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
