@@ -15,8 +15,7 @@ sleep 2
 
 sample() {  # prints: cpu_ticks voluntary_switches rss_kib
     awk '{ printf "%d ", $14 + $15 }' "/proc/$pid/stat"
-    awk '/^voluntary_ctxt_switches/ { printf "%d ", $2 } /^VmRSS/ { printf "%d", $2 }' "/proc/$pid/status"
-    echo
+    awk '/^voluntary_ctxt_switches/ { wake = $2 } /^VmRSS/ { rss = $2 } END { print wake, rss }' "/proc/$pid/status"
 }
 set -- $(sample)
 cpu0=$1; wake0=$2; rss0=$3
