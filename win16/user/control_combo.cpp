@@ -93,7 +93,9 @@ void UserSelects(HWND hwnd, int index) {
 
 void Step(HWND hwnd, WPARAM key) {
     const int current = Selected(hwnd);
-    const int page = std::max(1, ListOf(hwnd) != 0 ? VisibleItems(ListOf(hwnd), *FindListBox(ListOf(hwnd))) - 1 : 1);
+    const HWND list = ListOf(hwnd);
+    const ListBoxState* list_state = FindListBox(list);
+    const int page = list_state != nullptr ? std::max(1, VisibleItems(list, *list_state) - 1) : 1;
     switch (key) {
         case VK_UP: case VK_LEFT: UserSelects(hwnd, current < 0 ? 0 : current - 1); break;
         case VK_DOWN: case VK_RIGHT: UserSelects(hwnd, current < 0 ? 0 : current + 1); break;

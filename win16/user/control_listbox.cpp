@@ -1,18 +1,14 @@
-// The behaviour of list boxes: the LB_ messages, the mouse and the keys
-// (LBN_SELCHANGE and LBN_DBLCLK with LBS_NOTIFY), LB_DIR, and the list's
-// own scroll bar, a child control shown while the items do not all fit.
+// The behaviour of list boxes: the mouse and the keys (LBN_SELCHANGE and
+// LBN_DBLCLK with LBS_NOTIFY), and the list's own scroll bar, a child control
+// shown while the items do not all fit.
 #include <algorithm>
-#include <cstring>
 
-#include "kernel/dbcs.h"
 #include "user/control_classes.h"
 #include "user/control_common.h"
 #include "user/control_draw.h"
 #include "user/control_edit.h"
 #include "user/control_listbox.h"
 #include "user/control_state.h"
-#include "user/dialog_dir.h"
-#include "user/text.h"
 
 namespace win16::user {
 namespace {
@@ -65,9 +61,11 @@ void UpdateScrollBar(HWND hwnd) {
     }
 }
 
+}  // namespace
+
 // After every change: the first item shown stays within the list, the
 // scroll bar follows, and the list paints again.
-void Changed(HWND hwnd) {
+void ListChanged(HWND hwnd) {
     ListBoxState* state = Lists().Find(hwnd);
     if (state == nullptr) return;
     const int last_top = std::max(0, Count(*state) - VisibleItems(hwnd, *state));
@@ -77,106 +75,7 @@ void Changed(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-bool Sorted(HWND hwnd) { return (StyleOf(hwnd) & LBS_SORT) != 0; }
-
-LRESULT Insert(HWND hwnd, int index, LPCSTR text) {
-    ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr) return LB_ERR;
-    const std::string item(FromProgram(text));
-    if (index < 0) {
-        index = Count(*state);
-        if (Sorted(hwnd)) {
-            const auto at = std::upper_bound(state->items.begin(), state->items.end(), item, [](const std::string& a, const ListItem& b) {
-                return CompareListEntries(a, b.text) < 0;
-            });
-            index = static_cast<int>(at - state->items.begin());
-        }
-    }
-    if (index > Count(*state)) return LB_ERR;
-    state->items.insert(state->items.begin() + index, ListItem{item, 0});
-    if (state->selected >= index) ++state->selected;
-    Changed(hwnd);
-    return index;
-}
-
-LRESULT Delete(HWND hwnd, int index) {
-    ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr || !Valid(*state, index)) return LB_ERR;
-    state->items.erase(state->items.begin() + index);
-    if (state->selected == index) state->selected = LB_ERR;
-    if (state->selected > index) --state->selected;
-    const LRESULT remaining = Count(*state);
-    Changed(hwnd);
-    return remaining;
-}
-
-void Reset(HWND hwnd) {
-    ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr) return;
-    state->items.clear();
-    state->selected = LB_ERR;
-    state->top = 0;
-    Changed(hwnd);
-}
-
-LRESULT SetCurrent(HWND hwnd, int index) {
-    const ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr) return LB_ERR;
-    if (index == -1) {
-        SelectItem(hwnd, LB_ERR);
-        return LB_ERR;
-    }
-    if (!Valid(*state, index)) return LB_ERR;
-    SelectItem(hwnd, index);
-    return index;
-}
-
-bool Matches(const std::string& item, std::string_view wanted, bool exact) {
-    if (exact) return dbcs::EqualNoCase(item, wanted);
-    return item.size() >= wanted.size() && dbcs::CompareNoCase(std::string_view(item).substr(0, wanted.size()), wanted) == 0;
-}
-
-// From the item after `start` (-1: from the first), round to it.
-LRESULT Find(HWND hwnd, int start, LPCSTR text, bool exact) {
-    const ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr || Count(*state) == 0) return LB_ERR;
-    const std::string_view wanted = FromProgram(text);
-    const int count = Count(*state);
-    const int first = Valid(*state, start) ? start + 1 : 0;
-    for (int step = 0; step < count; ++step) {
-        const int index = (first + step) % count;
-        if (Matches(state->items[static_cast<size_t>(index)].text, wanted, exact)) return index;
-    }
-    return LB_ERR;
-}
-
-LRESULT SelectString(HWND hwnd, int start, LPCSTR text) {
-    const LRESULT index = Find(hwnd, start, text, false);
-    if (index != LB_ERR) SelectItem(hwnd, static_cast<int>(index));
-    return index;
-}
-
-// The entries go in with the redraw held, and the list catches up once.
-LRESULT AddDirectory(HWND hwnd, UINT attributes, LPCSTR spec) {
-    ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr) return LB_ERR;
-    const bool redraw = state->redraw;
-    state->redraw = false;
-    LRESULT last = LB_ERR;
-    for (const std::string& entry : DirectoryEntries(attributes, FromProgram(spec))) last = Insert(hwnd, -1, entry.c_str());
-    if ((state = Lists().Find(hwnd)) == nullptr) return last;
-    state->redraw = redraw;
-    Changed(hwnd);
-    return last;
-}
-
-LRESULT GetText(HWND hwnd, int index, LPSTR buffer) {
-    const ListBoxState* state = Lists().Find(hwnd);
-    if (state == nullptr || !Valid(*state, index) || buffer == nullptr) return LB_ERR;
-    const std::string& text = state->items[static_cast<size_t>(index)].text;
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<LRESULT>(text.size());
-}
+namespace {
 
 // The user moved the selection: scrolled into view and reported.
 void UserSelects(HWND hwnd, int index) {
@@ -214,7 +113,7 @@ LRESULT Character(HWND hwnd, WPARAM wParam) {
     const ListBoxState* state = Lists().Find(hwnd);
     if (state == nullptr) return 0;
     const char prefix[2] = {c, '\0'};
-    const LRESULT index = Find(hwnd, state->selected, prefix, false);
+    const LRESULT index = SendMessage(hwnd, LB_FINDSTRING, static_cast<WPARAM>(state->selected), reinterpret_cast<LPARAM>(prefix));
     if (index != LB_ERR) UserSelects(hwnd, static_cast<int>(index));
     return 0;
 }
@@ -285,7 +184,7 @@ LRESULT Scroll(HWND hwnd, WPARAM code, LPARAM lParam) {
         case SB_BOTTOM: state->top = Count(*state); break;
         default: return 0;
     }
-    Changed(hwnd);
+    ListChanged(hwnd);
     return 0;
 }
 
@@ -327,7 +226,7 @@ void PlaceScrollBar(HWND hwnd) {
     const RECT client = ClientRect(hwnd);
     const int width = GetSystemMetrics(SM_CXVSCROLL);
     MoveWindow(state->scroll_bar, client.right - width, 0, width, client.bottom, TRUE);
-    Changed(hwnd);
+    ListChanged(hwnd);
 }
 
 LRESULT Paint(HWND hwnd) {
@@ -336,48 +235,6 @@ LRESULT Paint(HWND hwnd) {
     if (const ListBoxState* state = Lists().Find(hwnd); state != nullptr && hdc != 0) PaintListBox(hwnd, hdc, *state);
     EndPaint(hwnd, &ps);
     return 0;
-}
-
-LRESULT ItemMessage(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const int index = static_cast<SHORT>(wParam);
-    switch (msg) {
-        case LB_ADDSTRING: return Insert(hwnd, -1, reinterpret_cast<LPCSTR>(lParam));
-        case LB_INSERTSTRING: return Insert(hwnd, index < 0 ? Count(state) : index, reinterpret_cast<LPCSTR>(lParam));
-        case LB_DELETESTRING: return Delete(hwnd, index);
-        case LB_RESETCONTENT: Reset(hwnd); return 0;
-        case LB_SETCURSEL: return SetCurrent(hwnd, index);
-        case LB_GETCURSEL: return state.selected;
-        case LB_SETSEL: return LB_ERR;
-        case LB_GETSEL: return Valid(state, index) ? (index == state.selected ? 1 : 0) : LB_ERR;
-        case LB_GETTEXT: return GetText(hwnd, index, reinterpret_cast<LPSTR>(lParam));
-        case LB_GETTEXTLEN:
-            return Valid(state, index) ? static_cast<LRESULT>(state.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
-        case LB_GETCOUNT: return Count(state);
-        case LB_SELECTSTRING: return SelectString(hwnd, index, reinterpret_cast<LPCSTR>(lParam));
-        case LB_FINDSTRING: return Find(hwnd, index, reinterpret_cast<LPCSTR>(lParam), false);
-        case LB_FINDSTRINGEXACT: return Find(hwnd, index, reinterpret_cast<LPCSTR>(lParam), true);
-        case LB_DIR: return AddDirectory(hwnd, wParam, reinterpret_cast<LPCSTR>(lParam));
-        case LB_GETTOPINDEX: return state.top;
-        case LB_SETTOPINDEX:
-            if (!Valid(state, index)) return LB_ERR;
-            state.top = index;
-            Changed(hwnd);
-            return 0;
-        case LB_GETITEMRECT: {
-            auto* rect = reinterpret_cast<RECT*>(lParam);
-            if (!Valid(state, index) || rect == nullptr) return LB_ERR;
-            const int y = (index - state.top) * ItemHeight(state);
-            *rect = RECT{0, y, ClientRect(hwnd).right, y + ItemHeight(state)};
-            return 0;
-        }
-        case LB_GETITEMDATA: return Valid(state, index) ? static_cast<LRESULT>(state.items[static_cast<size_t>(index)].data) : LB_ERR;
-        case LB_SETITEMDATA:
-            if (!Valid(state, index)) return LB_ERR;
-            state.items[static_cast<size_t>(index)].data = static_cast<DWORD>(lParam);
-            return 0;
-        case LB_GETITEMHEIGHT: return ItemHeight(state);
-        default: return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
 }
 
 }  // namespace
@@ -406,7 +263,7 @@ void SelectItem(HWND hwnd, int index) {
         if (index < state->top) state->top = index;
         if (index >= state->top + visible) state->top = index - visible + 1;
     }
-    Changed(hwnd);
+    ListChanged(hwnd);
 }
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -423,7 +280,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT:
             if (ListBoxState* state = Lists().Find(hwnd)) state->font = static_cast<HFONT>(wParam);
             MeasureItems(hwnd);
-            Changed(hwnd);
+            ListChanged(hwnd);
             return 0;
         case WM_GETFONT: {
             const ListBoxState* state = Lists().Find(hwnd);
@@ -431,7 +288,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETREDRAW:
             if (ListBoxState* state = Lists().Find(hwnd)) state->redraw = wParam != 0;
-            if (wParam) Changed(hwnd);
+            if (wParam) ListChanged(hwnd);
             return 0;
         case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
         case WM_SETFOCUS: Focus(hwnd, true); return 0;
@@ -448,7 +305,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         default: {
             ListBoxState* state = Lists().Find(hwnd);
             if (state == nullptr || msg < LB_ADDSTRING || msg > LB_FINDSTRINGEXACT) return DefWindowProc(hwnd, msg, wParam, lParam);
-            return ItemMessage(hwnd, *state, msg, wParam, lParam);
+            return ListBoxItemMessage(hwnd, *state, msg, wParam, lParam);
         }
     }
 }

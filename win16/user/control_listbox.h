@@ -39,6 +39,10 @@ int VisibleItems(HWND hwnd, const ListBoxState& state);
 int ItemAt(HWND hwnd, const ListBoxState& state, POINT p);
 // Selects an item (LB_ERR for none) and scrolls it into view.
 void SelectItem(HWND hwnd, int index);
+// After every change of the items or the view.
+void ListChanged(HWND hwnd);
+// The LB_ messages.
+LRESULT ListBoxItemMessage(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam);
 
 void PaintListBox(HWND hwnd, HDC hdc, const ListBoxState& state);
 

@@ -67,6 +67,8 @@ HWND MouseRouter::TargetAt(HWND top, POINT screen) const {
         for (HWND child : w->children) {
             const user::Window* c = user::FindWindowObject(child);
             if (c != nullptr && c->Visible() && Inside(user::WindowRectOnScreen(*c), screen)) {
+                // A frame or a panel lets the press through to what it frames.
+                if (SendMessage(child, WM_NCHITTEST, 0, Pack(screen)) == HTTRANSPARENT) continue;
                 if (c->Enabled()) deeper = child;
                 break;
             }
