@@ -49,7 +49,7 @@ static void CloseNotice(HWND hDlg, NOTICESTATE* notice) {
     AlarmSoundLooping = 0;
     KillTimer(hDlg, notice->TimerId);
     DestroyWindow(hDlg);
-    AlarmNoticeWindow = NULL;
+    AlarmNoticeWindow = 0;
 }
 
 // Statics light grey, the ground and the button patterned.

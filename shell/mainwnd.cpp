@@ -104,7 +104,7 @@ static void CreateClock(HWND hwnd) {
     CreateDrawingObjects();
     AlarmNoticeProc = MakeProcInstance((FARPROC)DLGALMPOPUPPROC, hInst);
     MessageNoticeProc = MakeProcInstance((FARPROC)DLGMSGPOPUPPROC, hInst);
-    AlarmNoticeWindow = NULL;
+    AlarmNoticeWindow = 0;
 
     SetStartupDefaults();
     BuildSystemMenu(hwnd);

@@ -65,7 +65,7 @@ static BOOL HasWaveDevice(HINSTANCE hInstance) {
     char text[100];
     LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));
     LoadString(hInstance, IDS_NOWAVEDEVICE, text, sizeof(text));
-    MessageBox(NULL, text, ProductCaption, MB_OK);
+    MessageBox(0, text, ProductCaption, MB_OK);
     return FALSE;
 }
 
@@ -87,14 +87,14 @@ static void RegisterClockClass(HINSTANCE hInstance) {
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = NOZOWNDPROC;
     wc.hInstance = hInstance;
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.lpszClassName = ProductCaption;
     RegisterClass(&wc);
 }
 
 static int RunMessageLoop(void) {
     MSG msg;
-    while (GetMessage(&msg, NULL, 0, 0)) {
+    while (GetMessage(&msg, 0, 0, 0)) {
         if (AlarmNoticeWindow && IsDialogMessage(AlarmNoticeWindow, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
@@ -152,7 +152,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     LoadString(hInstance, IDS_PRODUCTCAPTION, ProductCaption, sizeof(ProductCaption));
     DragIcon = LoadIcon(hInstance, "NOZOICON");
     RegisterClockClass(hInstance);
-    MainWindow = CreateWindow(ProductCaption, ProductCaption, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, NULL, NULL,
+    MainWindow = CreateWindow(ProductCaption, ProductCaption, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0,
                               hInstance, NULL);
 
     if (SpeakAndQuit == 1) {
