@@ -12,7 +12,7 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
 # drive the real program with (a virtual X server, xdotool, screenshots).
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils imagemagick"
+xvfb xdotool x11-utils x11-apps imagemagick libxres-dev"
 
 install_missing() {
     missing=""
@@ -26,20 +26,20 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
 }
 
-build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build() {  # ON to build the tests and benchmarks too
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOZOS_TESTS="$1" -DNOZOS_BENCH="$1" >/dev/null
     cmake --build build -j"$(nproc)"
 }
 
 case "${1:-}" in
 run)
     install_missing $RUN_PACKAGES
-    build
+    build OFF
     exec build/nozos
     ;;
 test)
     install_missing $RUN_PACKAGES $TEST_PACKAGES
-    build
+    build ON
     cd build
     if ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1; then status=0; else status=1; fi
     grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" ctest.log || true

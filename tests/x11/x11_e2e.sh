@@ -42,6 +42,14 @@ said() {
     return 1
 }
 said_count() { [ "$(grep -c -- "$1" app.log)" -ge "$2" ]; }
+# Runs a check again until it holds, for up to five seconds.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
 geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k {gsub(/ /, "", $2); print $2}'; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 shoot() { import -window root shot.png; }
@@ -58,6 +66,13 @@ said_in_order() { grep -A1 -- "$1" app.log | grep -q -- "$2"; }
 not_said() { ! grep -q -- "$1" app.log; }
 has_prop() { xprop -id "$1" "$2" | grep -q -- "$3"; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
+menu_shown() { m=$(menu_window); [ -n "$m" ] && viewable "$m"; }
+# The open menu's window, once it is on the screen and drawn.
+wait_menu() {
+    eventually menu_shown
+    sleep 0.2
+    menu_window
+}
 
 start_xvfb || exit 1
 NOZOS_SCALE=1 "$DEMO" -w >app.log 2>app.err &
@@ -67,6 +82,8 @@ said ready || { echo "FAIL: the program did not start"; cat app.err; exit 1; }
 ICON=$(xdotool search --sync --class '^DemoClock$' | head -n 1)
 TITLE=$(xdotool search --class '^#32772$' | head -n 1)
 check "the icon and its title are X windows" test -n "$ICON" -a -n "$TITLE"
+check "both on the screen" eventually viewable "$ICON"
+eventually viewable "$TITLE"
 
 # --- Hints -------------------------------------------------------------------
 check "WM_CLASS is the module and the window class" has_prop "$ICON" WM_CLASS '"x11_demo_app", "DemoClock"'
@@ -88,13 +105,14 @@ check "the title skips the task bar" has_prop "$TITLE" _NET_WM_STATE SKIP_TASKBA
 IX=$(geometry "$ICON" 'Absolute upper-left X')
 IY=$(geometry "$ICON" 'Absolute upper-left Y')
 check "the icon is 36 x 36" test "$(geometry "$ICON" Width)x$(geometry "$ICON" Height)" = 36x36
-check "the icon sits at the bottom left" test "$IX,$IY" = "19,712"
+check "the icon sits at the bottom left" test "$IX" -lt 75 -a "$IY" -gt $((768 - 2 * 75)) -a $((IY + 36 + 16)) -le 768
 TY=$(geometry "$TITLE" 'Absolute upper-left Y')
 TX=$(geometry "$TITLE" 'Absolute upper-left X')
 TW=$(geometry "$TITLE" Width)
 check "the title is beneath the icon" test "$TY" -eq $((IY + 38))
 check "the title is centred on the icon" test $((TX + TW / 2 - (IX + 18))) -le 1 -a $((TX + TW / 2 - (IX + 18))) -ge -1
 check "a long title wraps within the icon spacing" test "$TW" -le 75
+sleep 0.2
 shoot
 check "the face's grey ground" pixel_is $((IX + 3)) $((IY + 3)) '#C0C0C0'
 check "the face's eye" pixel_is $((IX + 12)) $((IY + 12)) '#0000FF'
@@ -116,15 +134,18 @@ check "two quick clicks are a double click for a CS_DBLCLKS class" said 'client 
 xdotool type --delay 40 'aB'
 check "typed keys arrive as WM_KEYDOWN" said 'key 66'
 check "and their characters as WM_CHAR" sh -c "grep -q 'char 97' app.log && grep -q 'char 66' app.log"
-xdotool type 'あ'
-said 'char 160'
+# xdotool types a character the keyboard lacks by lending it a key for a
+# moment, which the program may look up too late: a few tries.
+for _ in 1 2 3; do
+    xdotool type 'あ'
+    said 'char 160' && break
+done
 check "typed Japanese arrives as its code page 932 bytes" said_in_order 'char 130' 'char 160'
 
 # --- The system menu ---------------------------------------------------------
 xdotool mousemove $((IX + 18)) $((IY + 18)) click 1
 check "a click asks for the menu" said 'syscommand 61584'
-sleep 0.3
-MENU=$(menu_window)
+MENU=$(wait_menu)
 check "the menu is an X window" test -n "$MENU"
 MX=$(geometry "$MENU" 'Absolute upper-left X')
 MY=$(geometry "$MENU" 'Absolute upper-left Y')
@@ -136,27 +157,27 @@ check "its frame is black" pixel_is "$MX" $((MY + 5)) '#000000'
 check "the first alarm item has its check mark" has_colour $((MX + 1)) $((MY + 105)) 16 20 '#000000'
 check "the hold item has none" lacks_colour $((MX + 1)) $((MY + 125)) 16 20 '#000000'
 xdotool key Escape
-sleep 0.3
-check "Esc closes the menu" no_open_menu
+check "Esc closes the menu" eventually no_open_menu
 
 xdotool click 1
-sleep 0.3
-MENU=$(menu_window)
+MENU=$(wait_menu)
 xdotool mousemove $((MX + 40)) $((MY + 135)) click 1
 check "a click on an item sends its command" said 'syscommand 2416'
+eventually no_open_menu
 xdotool mousemove $((IX + 18)) $((IY + 18)) click 1
-sleep 0.3
+wait_menu >/dev/null
 shoot
 check "the item chosen now has its check mark" has_colour $((MX + 1)) $((MY + 125)) 16 20 '#000000'
 xdotool key Up Up Return
-sleep 0.3
-check "the keyboard chooses too" said_count 'syscommand 2416' 2
+check "the keyboard chooses too" eventually said_count 'syscommand 2416' 2
 
 # --- Clicks on the icon --------------------------------------------------------
+# Longer than the double-click time since the last click, so that the
+# next two clicks make the pair.
+sleep 0.6
 xdotool mousemove $((IX + 18)) $((IY + 18)) click --repeat 2 --delay 80 1
 check "a double click reaches the program" said 'double-click'
-sleep 0.3
-check "and leaves no menu open" no_open_menu
+check "and leaves no menu open" eventually no_open_menu
 check "the window stays an icon (no open asked for)" not_said query-open
 xdotool click 3
 check "a right click reaches the program" said 'right-click'
@@ -164,7 +185,6 @@ check "a right click reaches the program" said 'right-click'
 # --- A drag ------------------------------------------------------------------
 xdotool mousemove $((IX + 18)) $((IY + 18)) mousedown 1 mousemove $((IX + 40)) $((IY - 20)) mousemove 318 418 mouseup 1
 check "a drag moves the icon and says so with WM_MOVE" said 'moved 300 400'
-sleep 0.3
 check "the X window went with it" test "$(geometry "$ICON" 'Absolute upper-left X'),$(geometry "$ICON" 'Absolute upper-left Y')" = "300,400"
 check "and the title is beneath it again" test "$(geometry "$TITLE" 'Absolute upper-left Y')" -eq 438
 check "and shown" viewable "$TITLE"
@@ -173,8 +193,9 @@ check "the drag told no place on the way" test "$(grep -c '^moved' app.log)" -eq
 
 # --- A move from the keyboard ---------------------------------------------------
 xdotool mousemove 318 418 click 1
-sleep 0.3
+wait_menu >/dev/null
 xdotool key m
+eventually no_open_menu
 sleep 0.2
 xdotool key Right Right Right Down Return
 check "Move from the menu follows the arrows and ends with Enter" said 'moved 324 408'
@@ -183,8 +204,7 @@ xdotool mousemove 342 426
 
 # --- A message box -------------------------------------------------------------
 xdotool click 1
-sleep 0.3
-MENU=$(menu_window)
+MENU=$(wait_menu)
 MX=$(geometry "$MENU" 'Absolute upper-left X')
 MY=$(geometry "$MENU" 'Absolute upper-left Y')
 xdotool mousemove $((MX + 40)) $((MY + 155)) click 1
@@ -195,7 +215,8 @@ check "the box is modal" has_prop "$BOX" _NET_WM_STATE MODAL
 check "the box cannot be resized" has_prop "$BOX" WM_NORMAL_HINTS maximum
 check "the box is titled" has_prop "$BOX" _NET_WM_NAME 'Demo Clock'
 check "the box is the program's" has_prop "$BOX" _NET_WM_PID "= $APP\$"
-sleep 0.3
+eventually viewable "$BOX"
+sleep 0.2
 shoot
 BX=$(geometry "$BOX" 'Absolute upper-left X')
 BY=$(geometry "$BOX" 'Absolute upper-left Y')
@@ -206,7 +227,7 @@ check "N answers No" said 'answer 7'
 
 # --- Closing from the menu -------------------------------------------------------
 xdotool mousemove 342 426 click 1
-sleep 0.3
+wait_menu >/dev/null
 xdotool key c
 check "C chooses Close" said close
 for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.05; done

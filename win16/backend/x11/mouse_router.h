@@ -43,6 +43,9 @@ public:
     void Motion(HWND top, POINT screen, const PointerState& state);
 
     const PressRecord& LastLeftPress() const { return last_left_; }
+    // A press that went elsewhere (into a menu or a box): the next press
+    // here is a first one again, as no double click spans another click.
+    void ForgetClicks() { last_click_ = Click{}; }
 
 private:
     struct Click {

@@ -7,6 +7,7 @@
 #include "backend/x11/message_box_session.h"
 #include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
+#include "user/context.h"
 
 namespace win16::x11 {
 namespace {
@@ -36,16 +37,34 @@ PointerState StateOf(unsigned int state, int button, bool press) {
 
 int X11Presentation::Fd() const { return ConnectionNumber(x_->Dpy()); }
 
+bool X11Presentation::ButtonMessageWaiting() const {
+    const auto any_window = [](HWND) { return true; };
+    user::MessageQueue& queue = user::Ctx().queue;
+    return queue.TakePosted(user::MessageFilter{0, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK}, any_window, false) ||
+           queue.TakePosted(user::MessageFilter{0, WM_NCLBUTTONDOWN, WM_NCMBUTTONDBLCLK}, any_window, false);
+}
+
+// Buttons reach the program one at a time, as from Windows' system queue:
+// the next press or release waits in the server's queue until the program
+// has taken the last one, so that a menu or a drag that the last one
+// started sees the next itself.
+bool X11Presentation::NextEventWaits() {
+    XEvent next;
+    XPeekEvent(x_->Dpy(), &next);
+    return (next.type == ButtonPress || next.type == ButtonRelease) && ButtonMessageWaiting();
+}
+
 bool X11Presentation::HasPending() {
     if (lost_) return false;
     if (x_->Dead()) return true;
-    return XQLength(x_->Dpy()) > 0;
+    return XQLength(x_->Dpy()) > 0 && !NextEventWaits();
 }
 
 void X11Presentation::Dispatch(short) {
     if (!lost_ && !x_->Dead()) {
         Display* dpy = x_->Dpy();
         for (int handled = 0; handled < kEventBatch && !x_->Dead() && XPending(dpy) > 0; ++handled) {
+            if (NextEventWaits()) break;
             XEvent event;
             XNextEvent(dpy, &event);
             if (XFilterEvent(&event, None)) continue;
@@ -57,19 +76,17 @@ void X11Presentation::Dispatch(short) {
 }
 
 void X11Presentation::Handle(XEvent& event) {
+    routed_press_ = false;
     if (menu_ != nullptr && (IsPointerOrKey(event.type) || event.xany.window == menu_->Id())) {
         menu_->OnEvent(event);
-        return;
-    }
-    if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
+    } else if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
         tracker_->OnEvent(event);
-        return;
-    }
-    if (const auto sink = sinks_.find(event.xany.window); sink != sinks_.end()) {
+    } else if (const auto sink = sinks_.find(event.xany.window); sink != sinks_.end()) {
         sink->second->OnEvent(event);
-        return;
+    } else {
+        RouteToWindows(event);
     }
-    RouteToWindows(event);
+    if (event.type == ButtonPress && !routed_press_) router_.ForgetClicks();
 }
 
 void X11Presentation::RouteToWindows(XEvent& event) {
@@ -77,6 +94,9 @@ void X11Presentation::RouteToWindows(XEvent& event) {
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
     switch (event.type) {
         case ButtonPress:
+            routed_press_ = true;
+            HandleButton(event.xbutton);
+            break;
         case ButtonRelease:
             HandleButton(event.xbutton);
             break;

@@ -83,10 +83,13 @@ public:
     void SetTracker(MoveTracker* tracker) { tracker_ = tracker; }
     // Routes an event as if no menu were open (the press that closed it).
     void RouteToWindows(XEvent& event);
-    // A message box shown while the connection was alive, now answering.
+    // The open message boxes: a click on a window they disabled brings the
+    // innermost forward, and the end of the connection answers them.
     void NoteBoxOpened(X11MessageBoxSession* box);
     void NoteBoxClosed(X11MessageBoxSession* box);
     bool Lost() const { return lost_; }
+    // What serves once the server has gone, and types the keys of key
+    // messages that did not come from the keyboard.
     headless::HeadlessPresentation& Fallback();
 
 private:
@@ -106,6 +109,8 @@ private:
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
     void FocusHost(HWND hwnd);
 
+    bool ButtonMessageWaiting() const;
+    bool NextEventWaits();
     void Handle(XEvent& event);
     void HandleButton(XButtonEvent& event);
     void HandleMotion(XMotionEvent& event);
@@ -134,6 +139,7 @@ private:
     std::optional<HWND> focus_when_mapped_;
     Window x_focus_ = None;      // where the server last put the keyboard focus
     bool following_server_ = false;  // a change the window manager made is being told to USER
+    bool routed_press_ = false;      // the event being handled was a press that reached the windows
     bool lost_ = false;
     std::unique_ptr<headless::HeadlessPresentation> fallback_;
 };

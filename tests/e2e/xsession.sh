@@ -1,0 +1,98 @@
+# Sourced by the dialog scripts: an Xvfb of its own, a scratch directory
+# holding the clock with its help viewer and help file, and the moves of a
+# person at the desktop (the icon's menu, clicks at dialog units, typing).
+# The caller sets build (the build directory) and shots (where the
+# screenshots go) first. Exits 77 (skipped) where Xvfb, xdotool or import
+# are missing.
+for tool in Xvfb xdotool xprop import; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing: skipped"; exit 77; }
+done
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+dir=$(mktemp -d)
+xvfb=""; pid=""
+cleanup() {
+    [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+    [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Xvfb names the display it took on descriptor 3; no reset when the last
+# client leaves, so a second start of the clock still finds it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+wait_for() {  # seconds, command...
+    limit=$1; shift
+    i=0
+    while ! "$@" >/dev/null 2>&1; do i=$((i + 1)); [ $i -le $((limit * 20)) ] || return 1; sleep 0.05; done
+}
+wait_for 5 test -s "$dir/display" || { echo "Xvfb did not start:"; cat "$dir/xvfb.log"; exit 1; }
+DISPLAY=:$(tr -d '\n' <"$dir/display")
+export DISPLAY
+wait_for 5 xprop -root || { echo "no X server"; exit 1; }
+
+for file in nozos winhelp nozo.hlp; do cp "$build/$file" "$dir/"; done
+mkdir -m 700 "$dir/run"
+cd "$dir"
+export NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+unset NOZOS_DISPLAY
+
+fail() { echo "$*"; shot failure; exit 1; }
+shot() { import -window root "$shots/$1.png"; }
+
+start_clock() {  # fake time, then the clock's arguments
+    : > sound.log
+    NOZOS_FAKE_TIME=$1 ./nozos ${2:-} &
+    pid=$!
+    wait_for 5 xdotool search --class '^Nozo Clock' || fail "no window of the clock"
+    icon=$(xdotool search --class '^Nozo Clock' | head -n 1)
+}
+stop_clock() {  # waits for the clock to end by itself
+    status=0; wait "$pid" || status=$?; pid=""
+    [ "$status" -eq 0 ] || { echo "the clock ended with $status"; exit 1; }
+}
+menu() {  # the number of Down presses to the item, from a click on the icon
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    xdotool mousemove $((X + 18)) $((Y + 18)) click 1
+    sleep 0.3
+    xdotool key --repeat "$1" --delay 20 Down
+    xdotool key Return
+}
+
+# The window named NAME (an anchored pattern), once it is on the screen;
+# its id, place and size land in dlg, dlg_x, dlg_y, dlg_w, dlg_h, and the
+# template's size in dialog units (WIDTH HEIGHT) gives the scale of clicks.
+find_dialog() {  # pattern, template width, template height
+    wait_for 5 xdotool search --onlyvisible --name "$1" || fail "no window named $1"
+    dlg=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$dlg")"
+    dlg_x=$X; dlg_y=$Y; dlg_w=$WIDTH; dlg_h=$HEIGHT; dlu_w=$2; dlu_h=$3
+    sleep 0.2  # its first frame drawn
+}
+gone() { ! xdotool search --onlyvisible --name "$1"; }
+wait_gone() {  # pattern
+    wait_for 5 gone "$1" || fail "window $1 still open"
+}
+# A click at a point given in the dialog's units (a control's x,y plus half
+# its width and height lands in its middle).
+click_at() {  # x y in dialog units
+    xdotool mousemove $((dlg_x + $1 * dlg_w / dlu_w)) $((dlg_y + $2 * dlg_h / dlu_h)) click 1
+    sleep 0.1
+}
+click_control() {  # x y width height, as the template gives them
+    click_at $(($1 + $3 / 2)) $(($2 + $4 / 2))
+}
+# Types into a single-line edit: click into it, select its text, type.
+type_into() {  # x y width height text
+    click_control "$1" "$2" "$3" "$4"
+    xdotool key Home shift+End
+    xdotool type --delay 30 "$5"
+}
+ini_has() {  # key=value lines that nozos.ini must hold
+    for line in "$@"; do
+        tr -d '\r' < nozos.ini | grep -qx "$line" || { echo "nozos.ini lacks $line:"; cat nozos.ini; return 1; }
+    done
+}
