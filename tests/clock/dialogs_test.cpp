@@ -11,6 +11,7 @@
 #include "kernel/cp932.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "shell/mainwnd.h"
 
 namespace {
 
@@ -246,6 +247,27 @@ TEST(Help, AMissingHelpFileIsReportedAndChangesNothing) {
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
     EXPECT_EQ(LastBox(clock), Sjis("ヘルプが開けませんでした"));
     EXPECT_EQ(clock.Screen().MessageBoxes().back().caption, "Nozo Clock\xA5S");
+}
+
+// With the viewer and nozo.hlp beside the program, the interval dialog's
+// help opens the viewer, and closing the dialog closes it again.
+TEST(Help, OpenedFromADialogClosesWithIt) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    const std::filesystem::path beside = clock.SettingsPath().parent_path();
+    std::filesystem::create_symlink(NOZOS_TEST_WINHELP, beside / "winhelp");
+    std::filesystem::create_symlink(NOZOS_TEST_HELPFILE, beside / "nozo.hlp");
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_INTERVAL);
+    const size_t boxes = clock.Screen().MessageBoxes().size();
+    Click(clock, dlg, IDC_HELPBUTTON);
+    EXPECT_EQ(clock.Screen().MessageBoxes().size(), boxes);
+    EXPECT_EQ(HelpOpen, 1);
+    Click(clock, dlg, IDC_HELPBUTTON);  // a second topic request keeps it open
+    EXPECT_EQ(HelpOpen, 1);
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_EQ(HelpOpen, 0);
+    EXPECT_EQ(clock.Screen().MessageBoxes().size(), boxes);
 }
 
 }  // namespace

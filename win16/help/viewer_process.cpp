@@ -69,9 +69,11 @@ std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, c
     return std::unique_ptr<ViewerProcess>(new ViewerProcess(pid, sockets.TakeOurs()));
 }
 
+// The viewer ends as soon as its end of the socket closes; waiting a moment
+// for it leaves no zombie behind for the rest of the run.
 ViewerProcess::~ViewerProcess() {
     close(socket_);
-    Running();
+    for (int tries = 0; tries < 20 && Running(); ++tries) usleep(5000);
 }
 
 bool ViewerProcess::Send(std::string_view request) {
