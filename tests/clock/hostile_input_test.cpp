@@ -1,0 +1,103 @@
+// What a user can throw at the dialogs: a paste far beyond a field's limit,
+// typing past the limit, a double-byte character that would not fit, and a
+// browser pointed at a directory that is not there or cannot be read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "dialog_helpers.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "user/control_clipboard.h"
+
+namespace {
+
+HWND OpenMessageDialog(ClockHarness& clock) {
+    HWND alarm = OpenFromMenu(clock, IDM_ALARM1);
+    clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_POPUP_MESSAGE, 0); });
+    return GetActiveWindow();
+}
+
+TEST(HostileInput, APasteOfTenKilobytesStopsAtTheFieldsLimit) {
+    ClockHarness clock;
+    clock.Start("-N");
+    HWND dlg = OpenMessageDialog(clock);
+    win16::user::Clipboard().SetText(std::string(10 * 1024, 'p'));
+    clock.Call([=] { SendDlgItemMessage(dlg, IDC_MESSAGEEDIT, WM_PASTE, 0, 0); });
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(101, 'p'));
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), std::string(100, 'p'));
+}
+
+TEST(HostileInput, ADoubleByteCharacterThatWouldNotFitIsRefusedWhole) {
+    ClockHarness clock;
+    clock.Start("-N");
+    HWND dlg = OpenMessageDialog(clock);
+    HWND edit = GetDlgItem(dlg, IDC_MESSAGEEDIT);
+    clock.Call([=] {
+        SetFocus(edit);
+        for (int i = 0; i < 100; i++) SendMessage(edit, WM_CHAR, 'a', 1);
+        // あ is 0x82 0xA0: one byte of room is left, not two.
+        SendMessage(edit, WM_CHAR, 0x82, 1);
+        SendMessage(edit, WM_CHAR, 0xA0, 1);
+    });
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'a'));
+    // The byte of room that was left still takes a single-byte character.
+    clock.Call([=] { SendMessage(edit, WM_CHAR, 'b', 1); });
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'a') + "b");
+}
+
+TEST(HostileInput, ATimeFieldTakesNoMoreThanTwoCharacters) {
+    ClockHarness clock;
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_ALARM1);
+    HWND hour = GetDlgItem(dlg, IDC_ALARMHOUR);
+    clock.Call([=] {
+        SetFocus(hour);
+        SendMessage(hour, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        for (char c : std::string("12345")) SendMessage(hour, WM_CHAR, c, 1);
+    });
+    EXPECT_EQ(Text(dlg, IDC_ALARMHOUR), "12");
+}
+
+TEST(HostileInput, TheBrowserRefusesAMissingOrUnreadableDirectoryAndStaysWhereItWas) {
+    ClockHarness clock;
+    const std::filesystem::path home = clock.SettingsPath().parent_path();
+    std::filesystem::create_directory(home / "locked");
+    std::ofstream(home / "locked" / "x.wav") << "RIFF";
+    chmod((home / "locked").c_str(), 0);
+    std::filesystem::current_path(home);
+    clock.Start("-N");
+    HWND alarm = OpenFromMenu(clock, IDM_ALARM1);
+    Click(clock, alarm, IDC_ALARMSOUND_WAVE);
+    clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_BROWSE, 0); });
+    HWND browser = GetActiveWindow();
+    const std::string listed = Text(browser, IDC_FILEPATH);
+    for (const char* typed : {"NOWHERE\\", "NOWHERE\\*.WAV"}) {
+        const size_t beeps = clock.Screen().Beeps().size();
+        Type(clock, browser, IDC_FILENAME, typed);
+        Click(clock, browser, IDC_CONFIRM);
+        EXPECT_TRUE(IsWindow(browser)) << typed;
+        EXPECT_EQ(Text(browser, IDC_FILEPATH), listed) << typed;
+        EXPECT_GT(clock.Screen().Beeps().size(), beeps) << typed;
+    }
+    // A directory that vanishes while it is listed: choosing in it finds nothing.
+    std::filesystem::create_directory(home / "gone");
+    Type(clock, browser, IDC_FILENAME, "GONE\\");
+    Click(clock, browser, IDC_CONFIRM);
+    std::filesystem::remove(home / "gone");
+    Type(clock, browser, IDC_FILENAME, "CHIME");
+    Click(clock, browser, IDC_CONFIRM);
+    EXPECT_TRUE(IsWindow(browser));
+    if (geteuid() != 0) {  // root reads any directory
+        Type(clock, browser, IDC_FILENAME, "..\\LOCKED\\*.WAV");
+        Click(clock, browser, IDC_CONFIRM);
+        EXPECT_TRUE(IsWindow(browser));
+    }
+    Click(clock, browser, IDC_CANCEL);
+    EXPECT_FALSE(IsWindow(browser));
+    chmod((home / "locked").c_str(), 0700);
+}
+
+}  // namespace
