@@ -5,20 +5,18 @@
 # and restored at the next start, and 閉じる ends it.
 set -eu
 nozos=$1
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool missing: skipped"; exit 77; }
+. "$(dirname "$0")/../x11/xvfb.sh"
 dir=$(mktemp -d)
-xvfb=""; pid=""
+pid=""
 cleanup() {
     [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    stop_xvfb
+    remove_xvfb_dir
     rm -rf "$dir"
 }
 trap cleanup EXIT
-for n in $(seq 140 199); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }; done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-i=0; until xdpyinfo >/dev/null 2>&1; do i=$((i + 1)); [ $i -lt 100 ] || { echo "no X server"; exit 1; }; sleep 0.05; done
+start_xvfb || exit 1
 
 cp "$nozos" "$dir/nozos"
 mkdir -m 700 "$dir/run"
