@@ -128,7 +128,10 @@ static void OpenAlarmDialog(HWND hDlg) {
     SendDlgItemMessage(hDlg, IDC_ALARMMINUTE, EM_LIMITTEXT, 2, 0);
     ShowNumber(hDlg, IDC_ALARMHOUR, "%02d", EditedAlarm.AlarmHour);
     ShowNumber(hDlg, IDC_ALARMMINUTE, "%02d", EditedAlarm.AlarmMin);
+    // With the hour selected, typing replaces it: the field holds two
+    // characters and is full.
     SetFocus(GetDlgItem(hDlg, IDC_ALARMHOUR));
+    SendDlgItemMessage(hDlg, IDC_ALARMHOUR, EM_SETSEL, 0, MAKELPARAM(0, -1));
     CheckDlgButton(hDlg, IDC_EVERYYEAR, EditedAlarm.AlarmEveryYear);
     SetSpin(hDlg, IDC_HOURSPIN, 0, 23, EditedAlarm.AlarmHour);
     SetSpin(hDlg, IDC_MINUTESPIN, 0, 59, EditedAlarm.AlarmMin);

@@ -67,7 +67,10 @@ menu() {  # the number of Down presses to the item, from a click on the icon
 # template's size in dialog units (WIDTH HEIGHT) gives the scale of clicks.
 find_dialog() {  # pattern, template width, template height
     wait_for 5 xdotool search --onlyvisible --name "$1" || fail "no window named $1"
-    dlg=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
+    measure_dialog "$(xdotool search --onlyvisible --name "$1" | tail -n 1)" "$2" "$3"
+}
+measure_dialog() {  # window, template width, template height
+    dlg=$1
     eval "$(xdotool getwindowgeometry --shell "$dlg")"
     dlg_x=$X; dlg_y=$Y; dlg_w=$WIDTH; dlg_h=$HEIGHT; dlu_w=$2; dlu_h=$3
     sleep 0.2  # its first frame drawn
@@ -91,8 +94,38 @@ type_into() {  # x y width height text
     xdotool key Home shift+End
     xdotool type --delay 30 "$5"
 }
+near() { [ $(($1 - $2)) -le 1 ] && [ $(($2 - $1)) -le 1 ]; }  # within a pixel's rounding
 ini_has() {  # key=value lines that nozos.ini must hold
     for line in "$@"; do
         tr -d '\r' < nozos.ini | grep -qx "$line" || { echo "nozos.ini lacks $line:"; cat nozos.ini; return 1; }
     done
+}
+# The icon title's text, as the window manager sees it.
+title_text() {
+    xprop -id "$(xdotool search --class '^#32772$' | head -n 1)" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'
+}
+# A dialog or message box of the clock titled with its product name (the
+# icon and its title carry that name too, under classes of their own).
+product_box() {
+    for w in $(xdotool search --onlyvisible --class '^#32770$'); do
+        [ "$(xdotool getwindowname "$w")" = "Nozo Clock･S" ] && echo "$w"
+    done | tail -n 1
+}
+# The About box, the only dialog without a title.
+about_box() {
+    for w in $(xdotool search --onlyvisible --class '^#32770$'); do
+        [ -z "$(xdotool getwindowname "$w")" ] && echo "$w"
+    done | tail -n 1
+}
+has_about_box() { [ -n "$(about_box)" ]; }
+no_about_box() { [ -z "$(about_box)" ]; }
+has_product_box() { [ -n "$(product_box)" ]; }
+no_product_box() { [ -z "$(product_box)" ]; }
+sounds_heard() {  # count, resource or file: that many requests for it in the sound log
+    [ "$(grep -c " $2\$" sound.log)" -eq "$1" ]
+}
+# A short, valid RIFF WAVE file: 100 samples of silence, 8 bits at 11025 Hz.
+make_wave() {  # path
+    printf 'RIFF\210\000\000\000WAVEfmt \020\000\000\000\001\000\001\000\021\053\000\000\021\053\000\000\001\000\010\000data\144\000\000\000' > "$1"
+    head -c 100 /dev/zero | tr '\0' '\200' >> "$1"
 }

@@ -40,6 +40,8 @@ void Refresh(HWND hwnd) { RedrawNow(hwnd); }
 void SetUp(HWND hwnd, const CREATESTRUCT& cs) {
     ComboState* state = Combos().Find(hwnd);
     if (state == nullptr) return;
+    // WS_VSCROLL is the dropped list's scroll bar, not one beside the field.
+    if (cs.style & WS_VSCROLL) SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(StyleOf(hwnd) & ~WS_VSCROLL));
     const int item = TextMeasure(0).Height();
     const int field = item + 6;
     state->list_height = std::max(item + 2, cs.cy - field);
