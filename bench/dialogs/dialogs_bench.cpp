@@ -87,8 +87,8 @@ void BM_DlgDirList(benchmark::State& state) {
     std::filesystem::current_path(tree.Path());
     const HWND dialog = desk.OpenBrowser();
     for (auto _ : state) {
-        char spec[80] = "*.wav";
-        benchmark::DoNotOptimize(DlgDirList(dialog, spec, 102, 101, DDL_DIRECTORY | DDL_DRIVES));
+        char pattern[80] = "*.wav";
+        benchmark::DoNotOptimize(DlgDirList(dialog, pattern, 102, 101, DDL_DIRECTORY | DDL_DRIVES));
         Desk::Pump(dialog);
     }
     std::filesystem::current_path(saved);

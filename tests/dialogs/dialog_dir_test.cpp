@@ -159,9 +159,9 @@ TEST_F(DirectoryListTest, DlgDirSelectGivesDirectoriesAndDrivesBackAsPaths) {
 }
 
 TEST_F(DirectoryListTest, ComboBoxesListAndSelectTheSameWay) {
-    char spec[80] = "Sounds\\*.wav";
-    ASSERT_TRUE(DlgDirListComboBox(Dialog(), spec, IDC_COMBO, 0, kPlaces));
-    EXPECT_STREQ(spec, "*.wav");
+    char pattern[80] = "Sounds\\*.wav";
+    ASSERT_TRUE(DlgDirListComboBox(Dialog(), pattern, IDC_COMBO, 0, kPlaces));
+    EXPECT_STREQ(pattern, "*.wav");
     const std::vector<std::string> entries = Listed(CB_GETCOUNT, CB_GETLBTEXT, IDC_COMBO);
     ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[3], "[Deep]");

@@ -12,7 +12,7 @@ namespace win16::kernel {
 
 std::string UserConfigDirectory() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative value.
+    // The base directory rules ignore a relative value.
     const std::string base =
         (config != nullptr && config[0] == '/') ? std::string(config) : dos::HomeDirectory() + "/.config";
     return base + "/" + ModuleName();

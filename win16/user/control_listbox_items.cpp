@@ -96,13 +96,13 @@ LRESULT SelectString(HWND hwnd, int start, LPCSTR text) {
 }
 
 // The entries go in with the redraw held, and the list catches up once.
-LRESULT AddDirectory(HWND hwnd, UINT attributes, LPCSTR spec) {
+LRESULT AddDirectory(HWND hwnd, UINT attributes, LPCSTR pattern) {
     ListBoxState* state = FindListBox(hwnd);
     if (state == nullptr) return LB_ERR;
     const bool redraw = state->redraw;
     state->redraw = false;
     LRESULT last = LB_ERR;
-    for (const std::string& entry : DirectoryEntries(attributes, FromProgram(spec))) last = Insert(hwnd, -1, entry.c_str());
+    for (const std::string& entry : DirectoryEntries(attributes, FromProgram(pattern))) last = Insert(hwnd, -1, entry.c_str());
     if ((state = FindListBox(hwnd)) == nullptr) return last;
     state->redraw = redraw;
     ListChanged(hwnd);

@@ -121,14 +121,14 @@ std::optional<std::string> SelectedText(HWND control, UINT get_selection, UINT g
 
 }  // namespace
 
-std::vector<std::string> DirectoryEntries(UINT attributes, std::string_view spec) {
+std::vector<std::string> DirectoryEntries(UINT attributes, std::string_view pattern) {
     std::vector<std::string> entries;
     const bool exclusive = (attributes & DDL_EXCLUSIVE) != 0;
     const bool files = !exclusive || (attributes & kFileAttributes) != 0;
     if (files || (attributes & DDL_DIRECTORY)) {
         unsigned mask = attributes & kFileAttributes;
         if (attributes & DDL_DIRECTORY) mask |= _A_SUBDIR;
-        const std::string path(spec);
+        const std::string path(pattern);
         find_t found{};
         for (unsigned rc = _dos_findfirst(path.c_str(), mask, &found); rc == 0; rc = _dos_findnext(&found)) {
             if (!Listable(found) || !Wanted(found, attributes)) continue;

@@ -15,9 +15,9 @@ namespace win16::user {
 // always fits the 80 bytes of a DOS path buffer.
 constexpr size_t kMaxListedName = 76;
 
-// The entries for a file specification (a pattern, with or without a
+// The entries for a file pattern (with or without a
 // directory) and DDL_ attributes, in the order the file system gives them.
-std::vector<std::string> DirectoryEntries(UINT attributes, std::string_view spec);
+std::vector<std::string> DirectoryEntries(UINT attributes, std::string_view pattern);
 
 // How sorted lists order entries: names, then [directories], then
 // [-drives-], each group by name without regard to case.
