@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "help/help_file.h"
 #include "help/viewer_process.h"
@@ -40,6 +43,30 @@ std::optional<std::string> ViewerPath() {
     std::string viewer = program.substr(0, slash + 1) + kViewerName;
     if (access(viewer.c_str(), X_OK) != 0) return std::nullopt;
     return viewer;
+}
+
+// An installed program keeps its help in its data directory, not beside
+// itself: PREFIX/share/<module>/ for a program in PREFIX/bin, then the
+// data directories of $XDG_DATA_DIRS.
+std::optional<std::string> InstalledHelpFile(const std::string& wanted) {
+    const std::string name = wanted.substr(wanted.rfind('/') + 1);
+    const std::string module = kernel::ModuleName();
+    std::vector<std::string> directories;
+    const std::string program = ProgramFile();
+    const size_t bin = program.rfind("/bin/");
+    if (bin != std::string::npos) directories.push_back(program.substr(0, bin) + "/share");
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    std::string list = xdg != nullptr && *xdg != '\0' ? xdg : "/usr/local/share:/usr/share";
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (end > start && list[start] == '/') directories.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& directory : directories) {
+        const std::string candidate = directory + "/" + module + "/" + name;
+        if (ReadHelpFile(candidate)) return candidate;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> RequestFor(UINT command, DWORD data) {
@@ -85,8 +112,9 @@ BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) {
     }
     const std::optional<std::string> request = RequestFor(fuCommand, dwData);
     if (!request || lpszHelpFile == nullptr) return FALSE;
-    const std::optional<std::string> file = win16::dos::ToUnixPath(lpszHelpFile);
-    if (!file || !ReadHelpFile(*file)) return FALSE;
+    std::optional<std::string> file = win16::dos::ToUnixPath(lpszHelpFile);
+    if (file && !ReadHelpFile(*file)) file = InstalledHelpFile(*file);
+    if (!file) return FALSE;
     if (!EnsureViewer(*file)) return FALSE;
     if (!session.viewer->Send(*request)) {
         session.viewer.reset();
