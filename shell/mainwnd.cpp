@@ -50,9 +50,8 @@ static void SetStartupDefaults(void) {
     HelpOpen = 0;
 }
 
-// The time font is 7 pixels wide, not the 8 of old: five 8-pixel characters
-// are 40 pixels, and the digits would run off both sides of the 36-pixel
-// icon.
+// The time font is 7 pixels wide: five 8-pixel characters would be 40
+// pixels and run off both sides of the 36-pixel icon.
 static void CreateDrawingObjects(void) {
     TimeFont = CreateFont(-10, 7, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH | FF_SWISS, "Helv");
