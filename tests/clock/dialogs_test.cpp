@@ -241,6 +241,33 @@ TEST(FileBrowser, ATypedNameFindsItsWaveFileAndTheDirectoryIsPutBack) {
     std::filesystem::current_path(before);
 }
 
+// 表 is 0x95 0x5C in code page 932: its second byte is a backslash's.
+TEST(FileBrowser, ADirectoryWhoseLastCharacterEndsInTheBackslashByteIsListed) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    const std::filesystem::path home = clock.SettingsPath().parent_path();
+    std::filesystem::create_directory(home / "表");
+    std::ofstream(home / "表" / "bell.wav") << "RIFF";
+    std::filesystem::current_path(home);
+    clock.Start("-N");
+    HWND alarm = OpenFromMenu(clock, IDM_ALARM1);
+    Click(clock, alarm, IDC_ALARMSOUND_WAVE);
+    clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_BROWSE, 0); });
+    HWND browser = GetActiveWindow();
+    Type(clock, browser, IDC_FILENAME, Sjis("表").c_str());
+    Click(clock, browser, IDC_CONFIRM);  // a bare directory name: listed with every file
+    EXPECT_EQ(Text(browser, IDC_FILENAME), "*.*");
+    Type(clock, browser, IDC_FILENAME, "BELL");
+    Click(clock, browser, IDC_CONFIRM);
+    EXPECT_FALSE(IsWindow(browser));
+    EXPECT_EQ(Text(alarm, IDC_WAVENAME), "bell.wav");
+    // 表's second byte is not taken for the directory's closing backslash:
+    // one is added after it.
+    const std::string directory = BrowseDirectory;
+    const std::string ending = Sjis("表") + "\\";
+    ASSERT_GE(directory.size(), ending.size());
+    EXPECT_EQ(directory.substr(directory.size() - ending.size()), ending);
+}
+
 TEST(Help, AMissingHelpFileIsReportedAndChangesNothing) {
     ClockHarness clock("2026-12-21 10:07:00");
     clock.Start("-N");
