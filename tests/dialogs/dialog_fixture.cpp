@@ -5,6 +5,7 @@
 #include "kernel/cp932.h"
 #include "kernel/module.h"
 #include "user/input.h"
+#include "testing/headless_user.h"
 #include "user/user_system.h"
 #include "user/window_surface.h"
 
@@ -68,10 +69,8 @@ std::string Cp932(const char* utf8) { return win16::cp932::FromUtf8(utf8).value(
 void DialogTest::SetUp() {
     Log() = DialogLog{};
     win16::SetTimeSource(&clock_);
-    auto headless = std::make_unique<win16::headless::HeadlessPresentation>();
-    headless->SetPrintMessageBoxes(false);
-    headless_ = headless.get();
-    win16::user::StartUser(win16::user::UserConfig{std::move(headless)});
+    headless_ = &win16::testing::StartHeadlessUser();
+    headless_->SetPrintMessageBoxes(false);
     WNDCLASS wc{};
     wc.lpfnWndProc = OwnerProc;
     wc.hInstance = win16::kAppInstance;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "testing/headless_user.h"
 #include "user/user_system.h"
 
 namespace user_test {
@@ -49,10 +50,8 @@ LRESULT LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void UserTest::SetUp() {
     Log() = MessageLog{};
     win16::SetTimeSource(&clock_);
-    auto headless = std::make_unique<win16::headless::HeadlessPresentation>();
-    headless->SetPrintMessageBoxes(false);
-    headless_ = headless.get();
-    win16::user::StartUser(win16::user::UserConfig{std::move(headless)});
+    headless_ = &win16::testing::StartHeadlessUser();
+    headless_->SetPrintMessageBoxes(false);
     WNDCLASS wc{};
     wc.lpfnWndProc = LoggingProc;
     wc.hInstance = win16::kAppInstance;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "testing/headless_user.h"
 #include "user/user_system.h"
 #include "win16/user.h"
 
@@ -76,11 +77,7 @@ ProgramRunner::ProgramRunner(RunnerOptions options)
       previous_clock_(&Time()),
       waiter_(std::make_unique<Waiter>(*this)) {
     SetTimeSource(clock_.get());
-    if (options_.start_user) {
-        auto headless = std::make_unique<headless::HeadlessPresentation>();
-        headless_ = headless.get();
-        user::StartUser(user::UserConfig{std::move(headless)});
-    }
+    if (options_.start_user) headless_ = &StartHeadlessUser();
     previous_waiter_ = user::Events().GetIdleWait();
     user::Events().SetIdleWait(waiter_.get());
 }
