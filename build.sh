@@ -12,7 +12,7 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
 # drive the real program with (a virtual X server, xdotool, screenshots).
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps imagemagick libxres-dev"
+xvfb xdotool x11-utils x11-apps imagemagick libxres-dev tzdata"
 
 install_missing() {
     missing=""
