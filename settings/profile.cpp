@@ -41,7 +41,10 @@ static SHORT CodeToId(const CODEPAIR* table, UINT count, SHORT code, SHORT fallb
     return fallback;
 }
 
-void LocateSettingsFile(void) { ProgramFilePath(SettingsFilePath, "nozos", ".ini"); }
+void LocateSettingsFile(void) {
+    if (!ProgramFilePath(SettingsFilePath, sizeof(SettingsFilePath), "nozos", ".ini"))
+        WindowsDirectoryFilePath(SettingsFilePath, "nozos", ".ini");
+}
 
 static SHORT ReadNumber(LPCSTR key, int defaultValue) {
     return (SHORT)GetPrivateProfileInt(ProductCaption, key, defaultValue, SettingsFilePath);
