@@ -143,7 +143,10 @@ static void StartBlinkIfAnimated(void) {
     if (Settings.AnimateIcon == 1) StartBlink();
 }
 
-static void RememberIconPosition(LPARAM lParam) {
+// Only an icon has a position worth saving: a window that is hidden or not
+// yet minimized reports its client area, beside where an icon would be.
+static void RememberIconPosition(HWND hwnd, LPARAM lParam) {
+    if (!IsIconic(hwnd)) return;
     LastIconX = (SHORT)LOWORD(lParam);
     LastIconY = (SHORT)HIWORD(lParam);
 }
@@ -157,7 +160,7 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         DestroyClock(hwnd);
         return 0;
     case WM_MOVE:
-        RememberIconPosition(lParam);
+        RememberIconPosition(hwnd, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CLOSE:
         DestroyWindow(hwnd);

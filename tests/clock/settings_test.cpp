@@ -227,4 +227,34 @@ TEST(SettingsFile, ASaveCutShortByAFullDiskKeepsTheKeysBeforeAndLeavesTheRest) {
     EXPECT_EQ(Line(clock.ReadSettings(), "CaptionType"), "CaptionType=162");
 }
 
+// The saved icon position is the icon's own, and only an icon that was
+// really placed or moved saves one: a hidden window has no icon.
+struct IconPositionCase {
+    const char* name;
+    const char* hide_icon;
+    const char* restore_position;
+};
+
+void PrintTo(const IconPositionCase& c, std::ostream* out) { *out << c.name; }
+
+class SavedIconPosition : public testing::TestWithParam<IconPositionCase> {};
+
+TEST_P(SavedIconPosition, StaysWhereTheIconWas) {
+    ClockHarness clock;
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", GetParam().hide_icon, GetParam().restore_position,
+                                      "IconPosX=500", "IconPosY=300"}));
+    clock.Start("-N");
+    clock.RunFor(3000);
+    clock.Close();
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "IconPosX") + " " + Line(file, "IconPosY"), "IconPosX=500 IconPosY=300");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SavedIconPosition,
+    testing::Values(IconPositionCase{"HiddenAndRestored", "HideIcon=1", "RestorePosition=1"},
+                    IconPositionCase{"HiddenNeverPlaced", "HideIcon=1", "RestorePosition=0"},
+                    IconPositionCase{"ShownAndRestored", "HideIcon=0", "RestorePosition=1"}),
+    [](const testing::TestParamInfo<IconPositionCase>& param) { return std::string(param.param.name); });
+
 }  // namespace
