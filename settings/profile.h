@@ -5,7 +5,7 @@
 
 #include "shell/winmain.h"
 
-#define SETTINGS_PATH_SIZE  MODULE_PATH_SIZE    // beside the program however deep it lies
+#define SETTINGS_PATH_SIZE  FULL_PATH_SIZE    // beside the program however deep it lies
 
 extern char SettingsFilePath[SETTINGS_PATH_SIZE];
 

@@ -5,7 +5,7 @@
 #include "shell/winmain.h"
 
 void ShowHelp(HWND owner, WORD command, DWORD data) {
-    char path[MODULE_PATH_SIZE];
+    char path[FULL_PATH_SIZE];
     if (!ProgramFilePath(path, sizeof(path), "nozo", ".hlp")) WindowsDirectoryFilePath(path, "nozo", ".hlp");
     if (!WinHelp(owner, path, command, data)) {
         char text[60];

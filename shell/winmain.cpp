@@ -44,7 +44,7 @@ static LPSTR FileNameOf(LPSTR path) {
 // called and however deep it lies. FALSE when the system cannot name the
 // program file, names it only in part, or the path does not fit `size`.
 BOOL ProgramFilePath(LPSTR path, int size, LPCSTR name, LPCSTR ext) {
-    char modulePath[MODULE_PATH_SIZE];
+    char modulePath[FULL_PATH_SIZE];
     int length = GetModuleFileName(hInst, modulePath, sizeof(modulePath));
     if (length <= 0 || length >= (int)sizeof(modulePath) - 1) return FALSE;
     LPSTR fileName = FileNameOf(modulePath);
@@ -56,10 +56,10 @@ BOOL ProgramFilePath(LPSTR path, int size, LPCSTR name, LPCSTR ext) {
 }
 
 // The same file in the Windows directory, where the program file cannot be
-// named; `path` holds MODULE_PATH_SIZE bytes, which any directory fits.
+// named; `path` holds FULL_PATH_SIZE bytes, which any directory fits.
 void WindowsDirectoryFilePath(LPSTR path, LPCSTR name, LPCSTR ext) {
-    UINT length = GetWindowsDirectory(path, MODULE_PATH_SIZE - 1 - lstrlen(name) - lstrlen(ext));
-    if (length >= (UINT)(MODULE_PATH_SIZE - 1 - lstrlen(name) - lstrlen(ext))) length = 0;
+    UINT length = GetWindowsDirectory(path, FULL_PATH_SIZE - 1 - lstrlen(name) - lstrlen(ext));
+    if (length >= (UINT)(FULL_PATH_SIZE - 1 - lstrlen(name) - lstrlen(ext))) length = 0;
     path[length] = '\0';
     if (lstrlen(path) != 3 || path[2] != '\\') lstrcat(path, "\\");
     lstrcat(path, name);

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #define PRODUCT_CAPTION_SIZE 20
-#define MODULE_PATH_SIZE     4100    // the longest path the system gives a program, with room for a drive
+#define FULL_PATH_SIZE       4100    // the longest path the system gives, with room for a drive
 
 extern HWND      MainWindow;
 extern HINSTANCE hInst;

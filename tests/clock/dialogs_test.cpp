@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string Sjis(const char* utf8) { return *win16::cp932::FromUtf8(utf8); }
-
 TEST(AlarmNotice, ALoopingAlarmShowsTheNoticeUntilOkWhichStopsTheSound) {
     ClockHarness clock("2026-12-21 09:59:50");
     clock.WriteSettings(SettingsFile({"IntervalTime=30", "TimeSound=6", "AlarmEnable1=1", "AlarmHour1=10",
