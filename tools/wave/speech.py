@@ -107,6 +107,9 @@ TAIL_KEEP_S = 0.010
 FADE_IN_S = 0.003     # before the first audible sample
 FADE_OUT_S = 0.008    # after the last one
 FADE_CUT_S = 0.004    # where a word is cut from the next one mid-speech
+# The loud frames' level of every fragment: the level the voice has always
+# had beside the signals, so that their balance stays.
+SPEECH_LEVEL_DB = -16.5
 PEAK_LIMIT_DB = -1.0
 ACTIVE_FRAME_S = 0.020
 ACTIVE_SPAN_DB = 15.0
@@ -365,9 +368,15 @@ def synthesise(fragment, wav, words, work):
 
 
 def common_level(levels):
-    """The one level every fragment gets: as loud as the spikiest one allows."""
+    """The one level every fragment gets, if the spikiest one allows it."""
     limit = 32768 * 10 ** (PEAK_LIMIT_DB / 20)
-    return min(limit * active / peak for active, peak in levels.values())
+    highest = min(limit * active / peak for active, peak in levels.values())
+    target = 32768 * 10 ** (SPEECH_LEVEL_DB / 20)
+    if target > highest:
+        raise SystemExit(f"speech: a fragment would peak over {PEAK_LIMIT_DB} dBFS "
+                         f"at {SPEECH_LEVEL_DB} dBFS; at most "
+                         f"{20 * math.log10(highest / 32768):.1f} dBFS fits")
+    return target
 
 
 def write_final(samples, gain_db, work, out):
