@@ -131,7 +131,6 @@ class Phoneme:
 @dataclass
 class Word:
     surface: str
-    morae: int
     phonemes: list
     starts_phrase: bool
     phrase_accent: int
@@ -150,6 +149,7 @@ def sox(*args):
 
 
 def mecab_dict_index():
+    # Debian's mecab-utils installs it beside the library, not on the PATH.
     found = shutil.which("mecab-dict-index")
     if found:
         return found
@@ -171,7 +171,7 @@ def compile_dictionary(source, work):
 
 
 def speak(text, dictionary, stem):
-    """Speaks TEXT at the voice's own rate; gives the wave's and trace's paths."""
+    """Speaks TEXT at the voice's own rate; gives the wave's path and the trace."""
     text_file, wav, trace = stem + ".txt", stem + ".48k.wav", stem + ".trace"
     with open(text_file, "w", encoding="utf-8") as f:
         f.write(text + "\n")
@@ -188,7 +188,9 @@ def section(trace, title):
     return lines[1].split("\n\n", 1)[0].strip("\n").split("\n")
 
 
-LABEL = re.compile(r"^[^^]*\^[^-]*-([^+]+)\+.*/A:([^/]*)/.*/F:([^_]+)_([^#]+)#")
+# A label's mora place (A:position+from start+from end) and its accent
+# phrase (F:morae_accent#...).
+LABEL = re.compile(r"/A:([^/]*)/.*/F:([^_]+)_([^#]+)#")
 
 
 def parse_trace(trace):
@@ -213,13 +215,13 @@ def parse_trace(trace):
         if phoneme.name in ("sil", "pau"):
             key = None
             continue
-        m = LABEL.match(label)
+        m = LABEL.search(label)
         if not m:
             raise Refused(f"unreadable label: {label}")
-        position = m.group(2)
+        position = m.group(1)
         if position != key:
             # The labels write a flat phrase's accent as its length in morae.
-            length, accent = int(m.group(3)), int(m.group(4))
+            length, accent = int(m.group(2)), int(m.group(3))
             morae.append({"phonemes": [], "first": position.split("+")[1] == "1",
                           "accent": 0 if accent == length else accent})
             key = position
@@ -232,7 +234,7 @@ def parse_trace(trace):
     for surface, count in nodes:
         own = morae[taken:taken + count]
         taken += count
-        words.append(Word(surface, count, [p for m in own for p in m["phonemes"]],
+        words.append(Word(surface, [p for m in own for p in m["phonemes"]],
                           bool(own) and own[0]["first"],
                           own[0]["accent"] if own else 0))
     return words
