@@ -34,6 +34,8 @@ SPOILT = {
                  "wclk07m", "accent 5, expected 2"),
     "十一時 missing, so it splits": (
         "十一時,0,0,100,", "十一時X,0,0,100,", "wclk11h", "came out as the words 十 + 一時"),
+    "九時 not in the dictionary at all": (
+        "九時,0,0,100,", "九時X,0,0,100,", "wclk09h", "came out as the words 九時です"),
     "九分 joining the tens before it": (
         "キューフン,1/4,C3,0", "キューフン,1/4,C3,", "wclk40", "九分 joins its accent phrase"),
     "です in a phrase of its own": (

@@ -140,7 +140,11 @@ class Word:
 
 
 def run(args, **kw):
-    return subprocess.run(args, check=True, capture_output=True, **kw)
+    try:
+        return subprocess.run(args, check=True, capture_output=True, **kw)
+    except FileNotFoundError:
+        raise SystemExit(f"speech: {args[0]} is missing "
+                         "(apt-get install open-jtalk mecab-utils sox)") from None
 
 
 def sox(*args):
@@ -175,8 +179,11 @@ def speak(text, dictionary, stem):
     text_file, wav, trace = stem + ".txt", stem + ".48k.wav", stem + ".trace"
     with open(text_file, "w", encoding="utf-8") as f:
         f.write(text + "\n")
-    run(["open_jtalk", "-x", dictionary, "-m", VOICE, *OPEN_JTALK_OPTIONS,
-         "-ow", wav, "-ot", trace, text_file])
+    try:
+        run(["open_jtalk", "-x", dictionary, "-m", VOICE, *OPEN_JTALK_OPTIONS,
+             "-ow", wav, "-ot", trace, text_file], text=True)
+    except subprocess.CalledProcessError as e:
+        raise Refused(f"open_jtalk cannot say {text}: {e.stderr.strip()}") from None
     with open(trace, encoding="utf-8") as f:
         return wav, f.read()
 
@@ -270,14 +277,13 @@ def reading_problems(fragment, words):
 
 def spoken(fragment, dictionary, work):
     """Speaks the fragment's carrier; gives the wave and the checked words."""
-    wav, trace = speak("".join(fragment.carrier), dictionary,
-                       os.path.join(work, fragment.name))
     try:
+        wav, trace = speak("".join(fragment.carrier), dictionary,
+                           os.path.join(work, fragment.name))
         words = parse_trace(trace)
-    except Refused as e:
-        words, problems = None, [str(e)]
-    else:
         problems = reading_problems(fragment, words)
+    except Refused as e:
+        problems = [str(e)]
     if problems:
         raise Refused(f"{fragment.name} ({fragment.word}): " + "; ".join(problems))
     return wav, words
