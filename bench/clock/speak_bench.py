@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""`nozos -X` as a whole process into the null sink, and beside it espeak-ng
-speaking the same phrase into a file, in turn: median wall time, peak
-memory, and the ratio.     usage: bench/clock/speak_bench.py build/nozos [RUNS]
+"""`nozos -X` as a whole process into the null sink, and beside it Open JTalk
+(the voice the recordings are made with) speaking the same phrase into a
+file, in turn: median wall time, peak memory, and the ratio.
+    usage: bench/clock/speak_bench.py build/nozos [RUNS]
 """
 import os
 import resource
@@ -11,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "wave"))
+import speech  # noqa: E402
 
 
 def run(command, env):
@@ -29,20 +33,25 @@ def main():
         env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", XDG_RUNTIME_DIR=os.path.join(work, "run"),
                    NOZOS_FAKE_TIME="2026-12-20 13:47:00")
         clock = [os.path.join(work, "nozos"), "-X"]
-        speak = ["espeak-ng", "-v", "ja", "-w", os.path.join(work, "espeak.wav"), "ごご いちじ よんじゅうななふん です"]
         subprocess.run(clock, env=env, check=True)  # the first start writes nozos.ini
-        have_espeak = shutil.which("espeak-ng") is not None
-        times = {"nozos": [], "espeak": []}
+        have_jtalk = shutil.which("open_jtalk") is not None
+        if have_jtalk:
+            with open(os.path.join(work, "phrase.txt"), "w", encoding="utf-8") as f:
+                f.write("午後一時四十七分です\n")
+            speak = ["open_jtalk", "-x", speech.compile_dictionary(speech.DICTIONARY, work),
+                     "-m", speech.VOICE, *speech.OPEN_JTALK_OPTIONS,
+                     "-ow", os.path.join(work, "jtalk.wav"), os.path.join(work, "phrase.txt")]
+        times = {"nozos": [], "jtalk": []}
         for _ in range(runs):
             times["nozos"].append(run(clock, env)[0])
-            if have_espeak:
-                times["espeak"].append(run(speak, env)[0])
+            if have_jtalk:
+                times["jtalk"].append(run(speak, env)[0])
         peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         n = statistics.median(times["nozos"])
         print(f"nozos -X (null sink):      median {n * 1000:.1f} ms over {runs} runs")
-        if have_espeak:
-            e = statistics.median(times["espeak"])
-            print(f"espeak-ng -v ja to a file: median {e * 1000:.1f} ms; nozos/espeak = {n / e:.2f}")
+        if have_jtalk:
+            j = statistics.median(times["jtalk"])
+            print(f"open_jtalk to a file:      median {j * 1000:.1f} ms; nozos/open_jtalk = {n / j:.2f}")
         print(f"largest child peak RSS:    {peak} KiB")
 
 
