@@ -70,15 +70,16 @@ TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
     EXPECT_TRUE(Ends(*viewer));
 }
 
-// An installed program: PREFIX/bin/<program> beside the viewer, and the
-// help file not beside them but in PREFIX/share/<module>/.
+// An installed program: PREFIX/bin/<program>, the viewer among its helpers
+// in PREFIX/libexec/<module>/, and the help file in PREFIX/share/<module>/.
 TEST_F(WinHelpTest, AnInstalledProgramFindsItsHelpInItsDataDirectory) {
     setenv("NOZOS_DISPLAY", "none", 1);
     char pattern[] = "/tmp/winhelp-prefix-XXXXXX";
     const fs::path prefix = mkdtemp(pattern);
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "myprog");
-    fs::create_symlink(WINHELP_PATH, prefix / "bin" / "winhelp");
+    fs::create_directories(prefix / "libexec" / "myprog");
+    fs::create_symlink(WINHELP_PATH, prefix / "libexec" / "myprog" / "winhelp");
     fs::copy_file(TEST_HELP_FILE, prefix / "share" / "myprog" / "my.hlp");
     RunAs((prefix / "bin" / "myprog").string());
     const std::string beside = Dos((prefix / "bin" / "my.hlp").string());
