@@ -9,10 +9,13 @@ cd "$(dirname "$0")"
 # Japanese Gothic that the clock's text is drawn with.
 RUN_PACKAGES="cmake g++ make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
-# To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
-# drive the real program with (a virtual X server, xdotool, screenshots).
+# To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
+# drive the real program with (a virtual X server, xdotool, screenshots), and
+# the validators of the installed desktop entry, metadata, manual pages and
+# user unit.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps imagemagick libxres-dev"
+xvfb xdotool x11-utils x11-apps imagemagick libxres-dev \
+desktop-file-utils appstream man-db systemd"
 
 install_missing() {
     missing=""
