@@ -2,6 +2,8 @@
 # Sets up a Debian machine for the clock, builds it, and starts it or tests it.
 #   ./build.sh run     install what is missing, build, start the clock
 #   ./build.sh test    install what is missing, build, run every test
+#   ./build.sh package build the Debian package from a clean copy of the
+#                      source, run lintian on it and check it installed
 set -eu
 cd "$(dirname "$0")"
 
@@ -16,6 +18,9 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps imagemagick libxres-dev \
 desktop-file-utils appstream man-db systemd"
+# To build and check the Debian package: its build dependencies are the
+# ones above for running.
+PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"
 
 install_missing() {
     missing=""
@@ -51,8 +56,23 @@ test)
     echo "Summary: $summary"
     exit $status
     ;;
+package)
+    install_missing $RUN_PACKAGES $PACKAGE_PACKAGES
+    out=build/package
+    rm -rf "$out"
+    mkdir -p "$out/src"
+    # What a fresh clone holds: the tracked files, none of build/.
+    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -x -C "$out/src"
+    echo "Building the package (log: $out/build.log)"
+    (cd "$out/src" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log"; exit 1; }
+    deb=$(ls "$out"/nozos_*.deb)
+    if lintian --fail-on error --info "$out"/nozos_*.changes >"$out/lintian.log" 2>&1; then lint=0; else lint=1; fi
+    grep -v "running with root privileges" "$out/lintian.log" || true
+    [ "$lint" -eq 0 ] || { echo "lintian found errors"; exit 1; }
+    sh tests/install/check_package.sh "$deb" "$(pwd)"
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

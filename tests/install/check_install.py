@@ -5,7 +5,9 @@ manual pages and the user unit pass their validators, and the installed
 clock, run by users who may or may not write the prefix, speaks the time
 with the settings in their own config directory and opens its help.
 
-    check_install.py BUILD_DIR CONFIGURED_BINDIR
+    check_install.py BUILD_DIR CONFIGURED_BINDIR   install from a build tree
+    check_install.py --installed PREFIX            only run what is installed
+                                                   there (a package's /usr)
 """
 
 import os
@@ -17,8 +19,9 @@ import tempfile
 import time
 import unittest
 
-BUILD = pathlib.Path(sys.argv[1])
-CONFIGURED_BINDIR = sys.argv[2]  # what the user unit's ExecStart was made with
+INSTALLED = sys.argv[1] == "--installed"
+BUILD = None if INSTALLED else pathlib.Path(sys.argv[1])
+CONFIGURED_BINDIR = None if INSTALLED else sys.argv[2]  # what the user unit's ExecStart was made with
 SECTION = "[Nozo Clock\uff65S]".encode("cp932")
 NOBODY = 65534
 
@@ -42,12 +45,14 @@ def run(command, **kwargs):
 
 
 WORK = pathlib.Path(tempfile.mkdtemp(prefix="nozos-install-"))
-PREFIX = WORK / "prefix"
+PREFIX = pathlib.Path(sys.argv[2]).resolve() if INSTALLED else WORK / "prefix"
 
 
 def setUpModule():
-    # Other users must reach the prefix, as they reach /usr.
+    # Other users must reach the prefix and the users' homes, as they reach /usr.
     WORK.chmod(0o755)
+    if INSTALLED:
+        return
     result = run(["cmake", "--install", str(BUILD), "--prefix", str(PREFIX)])
     if result.returncode != 0:
         raise RuntimeError(result.stdout + result.stderr)
@@ -67,6 +72,7 @@ class Prefix(unittest.TestCase):
         self.assertEqual(result.returncode, 0, f"{what}:\n{result.stdout}{result.stderr}")
 
 
+@unittest.skipIf(INSTALLED, "checks what cmake --install makes")
 class InstalledTree(Prefix):
 
     def test_layout_holds_exactly_the_installed_files(self):
