@@ -39,6 +39,27 @@ build() {  # ON to build the tests and benchmarks too
     cmake --build build -j"$(nproc)"
 }
 
+# The .deb from a clean copy, lintian on it, and the install check.
+package() {
+    out=build/package
+    rm -rf "$out"
+    mkdir -p "$out/src"
+    # What a fresh clone holds: the tracked files, none of build/ (without
+    # git, or in a clone git will not read, everything but build trees).
+    if git ls-files -z --cached --others --exclude-standard >"$out/files" 2>/dev/null; then
+        tar --null -T "$out/files" -cf - | tar -x -C "$out/src"
+    else
+        tar --exclude='./build*' --exclude=./.git -cf - . | tar -x -C "$out/src"
+    fi
+    echo "Building the package (log: $out/build.log)"
+    (cd "$out/src" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log"; exit 1; }
+    deb=$(ls "$out"/nozos_*.deb)
+    if lintian --fail-on error --info "$out"/nozos_*.changes >"$out/lintian.log" 2>&1; then lint=0; else lint=1; fi
+    grep -v "running with root privileges" "$out/lintian.log" || true
+    [ "$lint" -eq 0 ] || { echo "lintian found errors"; exit 1; }
+    sh tests/install/check_package.sh "$deb" "$(pwd)"
+}
+
 case "${1:-}" in
 run)
     install_missing $RUN_PACKAGES
@@ -58,18 +79,7 @@ test)
     ;;
 package)
     install_missing $RUN_PACKAGES $PACKAGE_PACKAGES
-    out=build/package
-    rm -rf "$out"
-    mkdir -p "$out/src"
-    # What a fresh clone holds: the tracked files, none of build/.
-    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -x -C "$out/src"
-    echo "Building the package (log: $out/build.log)"
-    (cd "$out/src" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log"; exit 1; }
-    deb=$(ls "$out"/nozos_*.deb)
-    if lintian --fail-on error --info "$out"/nozos_*.changes >"$out/lintian.log" 2>&1; then lint=0; else lint=1; fi
-    grep -v "running with root privileges" "$out/lintian.log" || true
-    [ "$lint" -eq 0 ] || { echo "lintian found errors"; exit 1; }
-    sh tests/install/check_package.sh "$deb" "$(pwd)"
+    package
     ;;
 *)
     echo "usage: $0 run|test|package" >&2
