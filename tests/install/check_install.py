@@ -186,8 +186,9 @@ class InstalledClock(Prefix):
     def test_another_user_gets_settings_of_their_own(self):
         if os.geteuid() != 0:
             self.skipTest("needs root to run the clock as another user")
-        home = self.speak_once("nobody", NOBODY)
-        self.assertEqual(self.spoken(home), ["WPRETIME", "WCLKAM", "WCLK10H", "WCLK30M", "WCLK_DESU"])
+        home = self.speak_once("nobody", NOBODY, settings=b"TalkAmPm=0\r\nPreChime=1\r\n")
+        self.assertEqual(self.spoken(home), ["WPRETIME", "WCLK10H", "WCLK30M", "WCLK_DESU"],
+                         "spoken with the signal and without 午前, as this user's settings say")
         self.assertSettingsOnlyUnder(home)
         self.assertEqual((home / ".config/nozos/nozos.ini").stat().st_uid, NOBODY)
 
@@ -225,6 +226,7 @@ class InstalledClock(Prefix):
             self.assertEqual(clock.returncode, 0)
             self.assertTrue(self.wait_for(lambda: not self.viewers(), 10), "the help viewer outlived the clock")
             self.assertNotIn("ヘルプが開けませんでした", errors)
+            self.assertSettingsOnlyUnder(home)
         finally:
             if clock.poll() is None:
                 clock.kill()
