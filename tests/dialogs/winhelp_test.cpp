@@ -70,23 +70,28 @@ TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
     EXPECT_TRUE(Ends(*viewer));
 }
 
-// An installed program: PREFIX/bin/<program> beside the viewer, and the
-// help file not beside them but in PREFIX/share/<module>/.
+// An installed program: PREFIX/bin/<program>, the viewer among its helpers
+// in PREFIX/libexec/<module>/ (or the older PREFIX/lib/<module>/), and the
+// help file in PREFIX/share/<module>/.
 TEST_F(WinHelpTest, AnInstalledProgramFindsItsHelpInItsDataDirectory) {
     setenv("NOZOS_DISPLAY", "none", 1);
-    char pattern[] = "/tmp/winhelp-prefix-XXXXXX";
-    const fs::path prefix = mkdtemp(pattern);
-    fs::create_directories(prefix / "bin");
-    fs::create_directories(prefix / "share" / "myprog");
-    fs::create_symlink(WINHELP_PATH, prefix / "bin" / "winhelp");
-    fs::copy_file(TEST_HELP_FILE, prefix / "share" / "myprog" / "my.hlp");
-    RunAs((prefix / "bin" / "myprog").string());
-    const std::string beside = Dos((prefix / "bin" / "my.hlp").string());
-    EXPECT_TRUE(WinHelp(Owner(), beside.c_str(), HELP_INDEX, 0));
-    EXPECT_TRUE(win16::help::RunningViewer());
-    EXPECT_FALSE(WinHelp(Owner(), Dos((prefix / "bin" / "other.hlp").string()).c_str(), HELP_INDEX, 0));
-    EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0));
-    fs::remove_all(prefix);
+    for (const char* helpers : {"libexec", "lib"}) {
+        SCOPED_TRACE(helpers);
+        char pattern[] = "/tmp/winhelp-prefix-XXXXXX";
+        const fs::path prefix = mkdtemp(pattern);
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(prefix / "share" / "myprog");
+        fs::create_directories(prefix / helpers / "myprog");
+        fs::create_symlink(WINHELP_PATH, prefix / helpers / "myprog" / "winhelp");
+        fs::copy_file(TEST_HELP_FILE, prefix / "share" / "myprog" / "my.hlp");
+        RunAs((prefix / "bin" / "myprog").string());
+        const std::string beside = Dos((prefix / "bin" / "my.hlp").string());
+        EXPECT_TRUE(WinHelp(Owner(), beside.c_str(), HELP_INDEX, 0));
+        EXPECT_TRUE(win16::help::RunningViewer());
+        EXPECT_FALSE(WinHelp(Owner(), Dos((prefix / "bin" / "other.hlp").string()).c_str(), HELP_INDEX, 0));
+        EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0));
+        fs::remove_all(prefix);
+    }
 }
 
 TEST(HelpChannel, RequestLines) {

@@ -183,6 +183,45 @@ TEST_F(ProfileApi, WritableProgramDirectoryKeepsTheFileBesideTheProgram) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "config/nozos/nozos.ini"));
 }
 
+// An installed program (PREFIX/bin with its data in PREFIX/share/<module>)
+// keeps its settings per user even where this user could write PREFIX/bin;
+// a program copied into some bin/ of its own still keeps them beside itself.
+TEST_F(ProfileApi, InstalledProgramKeepsItsFileInTheUserCopy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* program;        // where the program runs from
+        const char* data;           // a data directory made for it, or ""
+        const char* link;           // a symbolic link to usr/, or ""
+        bool per_user;
+    };
+    const Case cases[] = {
+        {"installed", "usr/bin/nozos", "usr/share/nozos", "", true},
+        {"run through a link to its prefix", "link/bin/nozos", "usr/share/nozos", "link", true},
+        {"a bin/ without the data", "usr/bin/nozos", "", "", false},
+        {"data of another program", "usr/bin/nozos", "usr/share/other", "", false},
+        {"beside its data but not in bin/", "usr/tools/nozos", "usr/share/nozos", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tmp / "usr");
+        fs::remove_all(tmp / "link");
+        fs::remove_all(tmp / "config");
+        // The program's directory is always usr/<dir>; link/ reaches it through a link.
+        const fs::path program_dir = tmp / "usr" / fs::path(c.program).parent_path().filename();
+        fs::create_directories(program_dir);
+        if (*c.data != '\0') fs::create_directories(tmp / c.data);
+        if (*c.link != '\0') fs::create_directory_symlink(tmp / "usr", tmp / c.link);
+        win16::kernel::StartModule({tmp / c.program});
+        const std::string file = Dos((fs::path(c.program).parent_path() / "nozos.ini").string());
+        ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", file.c_str()));
+        EXPECT_EQ(fs::exists(tmp / "config/nozos/nozos.ini"), c.per_user);
+        EXPECT_EQ(fs::exists(program_dir / "nozos.ini"), !c.per_user);
+        EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 1u);
+        win16::kernel::StopModule();
+    }
+}
+
 TEST_F(ProfileApi, UnwritableProgramDirectoryRedirectsToAUserCopy) {
     WriteFile(tmp / "prog/nozos.ini", "; shipped\r\n[Sec]\r\nA=1\r\n");
     namespace fs = std::filesystem;
