@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "kernel/file_replace.h"
+#include "kernel/profile_store.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "res/resource.h"
@@ -62,14 +62,17 @@ void BM_SaveSettingsAllChanged(benchmark::State& state) {
     for (auto _ : state) {
         SetEveryNumber(value ^= 1);
         SaveSettings(0);
+        win16::kernel::WritePendingProfiles();  // the end of the burst: the file is replaced
     }
-    win16::kernel::FlushReplacedFiles();
 }
 BENCHMARK(BM_SaveSettingsAllChanged)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSettingsUnchanged(benchmark::State& state) {
     ClockModule module;
-    for (auto _ : state) SaveSettings(0);
+    for (auto _ : state) {
+        SaveSettings(0);
+        win16::kernel::WritePendingProfiles();
+    }
 }
 BENCHMARK(BM_SaveSettingsUnchanged)->Unit(benchmark::kMillisecond);
 
