@@ -1,5 +1,7 @@
 #include "kernel/profile_document.h"
 
+#include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 #include "kernel/dbcs.h"
@@ -34,6 +36,33 @@ size_t ProfileDocument::Line::ByteSize() const {
     return text.size() + (ending == Ending::kCrLf ? 2 : ending == Ending::kLf ? 1 : 0);
 }
 
+namespace {
+
+// Where a header's section name lies in its line: after '[' and blanks, up
+// to the first ']' (which can be the second byte of a double-byte
+// character) or the end, blanks before it dropped.
+std::pair<size_t, size_t> HeaderName(std::string_view line, size_t bracket) {
+    size_t close = dbcs::FindChar(line, ']', bracket + 1);
+    if (close == std::string_view::npos) close = line.size();
+    const size_t begin = SkipBlanks(line, bracket + 1);
+    return {begin, TrimEnd(line, close, begin)};
+}
+
+// A hash of the name as EqualNoCase sees it.
+uint64_t FoldedHash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < name.size(); i += dbcs::CharLength(name, i)) {
+        const size_t length = dbcs::CharLength(name, i);
+        for (size_t k = 0; k < length; ++k) {
+            const char c = length == 1 ? dbcs::AsciiUpper(name[i]) : name[i + k];
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+}  // namespace
+
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending) {
     Line line;
     line.text = std::move(text);
@@ -44,11 +73,7 @@ ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending)
         line.kind = Kind::kBlank;
     } else if (t[start] == '[') {
         line.kind = Kind::kSection;
-        // ']' can be the second byte of a double-byte character.
-        size_t close = dbcs::FindChar(t, ']', start + 1);
-        if (close == std::string_view::npos) close = t.size();
-        line.name_begin = SkipBlanks(t, start + 1);
-        line.name_end = TrimEnd(t, close, line.name_begin);
+        std::tie(line.name_begin, line.name_end) = HeaderName(t, start);
     } else if (t[start] == ';') {
         line.kind = Kind::kComment;
     } else if (const size_t eq = t.find('='); eq != std::string_view::npos) {
@@ -79,11 +104,6 @@ RawLine NextLine(std::string_view bytes, size_t pos) {
     return {bytes.substr(pos, (cr ? lf - 1 : lf) - pos), true, cr, lf + 1};
 }
 
-bool IsHeaderText(std::string_view text) {
-    const size_t start = SkipBlanks(text, 0);
-    return start < text.size() && text[start] == '[';
-}
-
 }  // namespace
 
 std::vector<ProfileDocument::Line> ProfileDocument::SplitLines(std::string_view bytes) {
@@ -96,64 +116,71 @@ std::vector<ProfileDocument::Line> ProfileDocument::SplitLines(std::string_view 
     return lines;
 }
 
-void ProfileDocument::Block::Open() {
-    if (opened) return;
-    lines = SplitLines(raw);
-    raw = std::string();
-    opened = true;
-    IndexKeys();
-}
-
-void ProfileDocument::Block::IndexKeys() {
+void ProfileDocument::OpenBlock::IndexKeys() {
     keys.clear();
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].kind == Kind::kKey) keys.emplace(dbcs::FoldCase(lines[i].Name()), i);
 }
 
-size_t ProfileDocument::Block::ByteSize() const {
-    if (!opened) return raw.size();
+std::string_view ProfileDocument::NameOf(const Block& block) const {
+    if (!block.added_name.empty()) return block.added_name;
+    return std::string_view(*source_).substr(block.name_begin, block.name_size);
+}
+
+std::string_view ProfileDocument::RawOf(const Block& block) const {
+    return std::string_view(*source_).substr(block.raw_begin, block.raw_size);
+}
+
+size_t ProfileDocument::ByteSizeOf(const Block& block) const {
+    if (!block.open) return block.raw_size;
     size_t total = 0;
-    for (const Line& line : lines) total += line.ByteSize();
+    for (const Line& line : block.open->lines) total += line.ByteSize();
     return total;
 }
 
-const ProfileDocument::Line* ProfileDocument::Block::FindKey(const std::string& folded_key) const {
-    const auto it = keys.find(folded_key);
-    return it != keys.end() ? &lines[it->second] : nullptr;
-}
-
-void ProfileDocument::AddBlock(Block block) {
-    if (block.is_section) sections_[dbcs::FoldCase(block.name)].push_back(blocks_.size());
-    blocks_.push_back(std::move(block));
+ProfileDocument::OpenBlock& ProfileDocument::Open(size_t index) const {
+    Block& block = blocks_[index];
+    if (!block.open) {
+        block.open = std::make_unique<OpenBlock>();
+        block.open->lines = SplitLines(RawOf(block));
+        block.open->IndexKeys();
+    }
+    return *block.open;
 }
 
 void ProfileDocument::IndexSections() {
     sections_.clear();
     for (size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i].is_section) sections_[dbcs::FoldCase(blocks_[i].name)].push_back(i);
+        if (blocks_[i].is_section) sections_.emplace_back(FoldedHash(NameOf(blocks_[i])), i);
+    std::sort(sections_.begin(), sections_.end());
 }
 
-ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
+ProfileDocument ProfileDocument::Parse(std::string bytes) {
     ProfileDocument doc;
     doc.bytes_ = bytes.size();
+    doc.source_ = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view source = *doc.source_;
     Block block;
-    size_t block_start = 0;
     auto finish = [&](size_t end) {
-        block.raw = std::string(bytes.substr(block_start, end - block_start));
-        if (block.is_section || !block.raw.empty()) doc.AddBlock(std::move(block));
+        block.raw_size = end - block.raw_begin;
+        if (block.is_section || block.raw_size > 0) doc.blocks_.push_back(std::move(block));
         block = Block();
-        block_start = end;
+        block.raw_begin = end;
     };
-    for (size_t pos = 0; pos < bytes.size();) {
-        const RawLine raw = NextLine(bytes, pos);
-        if (IsHeaderText(raw.text)) {
+    for (size_t pos = 0; pos < source.size();) {
+        const RawLine raw = NextLine(source, pos);
+        const size_t start = SkipBlanks(raw.text, 0);
+        if (start < raw.text.size() && raw.text[start] == '[') {
             finish(pos);
+            const auto [begin, end] = HeaderName(raw.text, start);
             block.is_section = true;
-            block.name = std::string(MakeLine(std::string(raw.text), Ending::kNone).Name());
+            block.name_begin = pos + begin;
+            block.name_size = end - begin;
         }
         pos = raw.next;
     }
-    finish(bytes.size());
+    finish(source.size());
+    doc.IndexSections();
     return doc;
 }
 
@@ -161,11 +188,11 @@ std::string ProfileDocument::Serialize() const {
     std::string out;
     out.reserve(bytes_);
     for (const Block& block : blocks_) {
-        if (!block.opened) {
-            out += block.raw;
+        if (!block.open) {
+            out += RawOf(block);
             continue;
         }
-        for (const Line& line : block.lines) {
+        for (const Line& line : block.open->lines) {
             out += line.text;
             if (line.ending == Ending::kCrLf) out += "\r\n";
             if (line.ending == Ending::kLf) out += '\n';
@@ -174,30 +201,30 @@ std::string ProfileDocument::Serialize() const {
     return out;
 }
 
-const std::vector<size_t>* ProfileDocument::BlocksOf(std::string_view section) const {
-    const auto it = sections_.find(dbcs::FoldCase(Trim(section)));
-    return it != sections_.end() ? &it->second : nullptr;
+std::vector<size_t> ProfileDocument::BlocksOf(std::string_view section) const {
+    section = Trim(section);
+    const uint64_t hash = FoldedHash(section);
+    std::vector<size_t> found;
+    auto it = std::lower_bound(sections_.begin(), sections_.end(), std::make_pair(hash, size_t{0}));
+    for (; it != sections_.end() && it->first == hash; ++it)
+        if (dbcs::EqualNoCase(NameOf(blocks_[it->second]), section)) found.push_back(it->second);
+    return found;
 }
 
 std::optional<std::string_view> ProfileDocument::Find(std::string_view section, std::string_view key) const {
-    const std::vector<size_t>* blocks = BlocksOf(section);
-    if (blocks == nullptr) return std::nullopt;
     const std::string folded_key = dbcs::FoldCase(Trim(key));
-    for (const size_t index : *blocks) {
-        blocks_[index].Open();
-        if (const Line* line = blocks_[index].FindKey(folded_key)) return line->Value();
+    for (const size_t index : BlocksOf(section)) {
+        const OpenBlock& block = Open(index);
+        if (const auto it = block.keys.find(folded_key); it != block.keys.end()) return block.lines[it->second].Value();
     }
     return std::nullopt;
 }
 
 std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) const {
     std::vector<std::string> names;
-    const std::vector<size_t>* blocks = BlocksOf(section);
-    if (blocks == nullptr) return names;
     std::unordered_set<std::string> seen;
-    for (const size_t index : *blocks) {
-        blocks_[index].Open();
-        for (const Line& line : blocks_[index].lines)
+    for (const size_t index : BlocksOf(section)) {
+        for (const Line& line : Open(index).lines)
             if (line.kind == Kind::kKey && seen.insert(dbcs::FoldCase(line.Name())).second)
                 names.emplace_back(line.Name());
     }
@@ -208,18 +235,19 @@ std::vector<std::string> ProfileDocument::SectionNames() const {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (const Block& block : blocks_)
-        if (block.is_section && seen.insert(dbcs::FoldCase(block.name)).second) names.push_back(block.name);
+        if (block.is_section && seen.insert(dbcs::FoldCase(NameOf(block))).second) names.emplace_back(NameOf(block));
     return names;
 }
 
 ProfileDocument::Ending ProfileDocument::NewLineEnding() const {
     for (const Block& block : blocks_) {
-        if (!block.opened) {
-            const size_t lf = block.raw.find('\n');
-            if (lf != std::string::npos) return lf > 0 && block.raw[lf - 1] == '\r' ? Ending::kCrLf : Ending::kLf;
+        if (!block.open) {
+            const std::string_view raw = RawOf(block);
+            const size_t lf = raw.find('\n');
+            if (lf != std::string_view::npos) return lf > 0 && raw[lf - 1] == '\r' ? Ending::kCrLf : Ending::kLf;
             continue;
         }
-        for (const Line& line : block.lines)
+        for (const Line& line : block.open->lines)
             if (line.ending != Ending::kNone) return line.ending;
     }
     return Ending::kCrLf;
@@ -227,8 +255,8 @@ ProfileDocument::Ending ProfileDocument::NewLineEnding() const {
 
 ProfileDocument::Line* ProfileDocument::LastLine() {
     if (blocks_.empty()) return nullptr;
-    blocks_.back().Open();
-    return blocks_.back().lines.empty() ? nullptr : &blocks_.back().lines.back();
+    OpenBlock& last = Open(blocks_.size() - 1);
+    return last.lines.empty() ? nullptr : &last.lines.back();
 }
 
 // The file's last line, which had no end, gets one before a line follows.
@@ -241,7 +269,7 @@ void ProfileDocument::EndLine(Line& line, Ending ending) {
     bytes_ += line.ByteSize();
 }
 
-void ProfileDocument::InsertLine(Block& block, size_t index, std::string text) {
+void ProfileDocument::InsertLine(OpenBlock& block, size_t index, std::string text) {
     const Ending ending = NewLineEnding();
     EndLine(block.lines[index - 1], ending);
     Line line = MakeLine(std::move(text), ending);
@@ -255,19 +283,21 @@ void ProfileDocument::AppendSection(std::string_view section, std::string key_li
     if (Line* last = LastLine()) {
         EndLine(*last, ending);
         if (last->kind != Kind::kBlank) {
-            blocks_.back().lines.push_back(MakeLine("", ending));
-            bytes_ += blocks_.back().lines.back().ByteSize();
+            std::vector<Line>& lines = blocks_.back().open->lines;
+            lines.push_back(MakeLine("", ending));
+            bytes_ += lines.back().ByteSize();
         }
     }
     Block block;
     block.is_section = true;
-    block.name = std::string(section);
-    block.opened = true;
-    block.lines.push_back(MakeLine("[" + block.name + "]", ending));
-    block.lines.push_back(MakeLine(std::move(key_line), ending));
-    block.IndexKeys();
-    bytes_ += block.ByteSize();
-    AddBlock(std::move(block));
+    block.added_name = std::string(section);
+    block.open = std::make_unique<OpenBlock>();
+    block.open->lines.push_back(MakeLine("[" + block.added_name + "]", ending));
+    block.open->lines.push_back(MakeLine(std::move(key_line), ending));
+    block.open->IndexKeys();
+    bytes_ += ByteSizeOf(block);
+    blocks_.push_back(std::move(block));
+    IndexSections();
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -275,15 +305,14 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     key = Trim(key);
     value = Trim(value.substr(0, value.find_first_of("\r\n")));
     std::string key_line = std::string(key) + "=" + std::string(value);
-    const std::vector<size_t>* blocks = BlocksOf(section);
-    if (blocks == nullptr) {
+    const std::vector<size_t> blocks = BlocksOf(section);
+    if (blocks.empty()) {
         AppendSection(section, std::move(key_line));
         return true;
     }
     const std::string folded_key = dbcs::FoldCase(key);
-    for (const size_t index : *blocks) {
-        Block& block = blocks_[index];
-        block.Open();
+    for (const size_t index : blocks) {
+        OpenBlock& block = Open(index);
         const auto it = block.keys.find(folded_key);
         if (it == block.keys.end()) continue;
         Line& line = block.lines[it->second];
@@ -298,7 +327,7 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     }
     // Only the first block grows; the blank lines at its end stay between
     // it and the next section.
-    Block& first = blocks_[blocks->front()];
+    OpenBlock& first = Open(blocks.front());
     size_t after = first.lines.size();
     while (after > 1 && first.lines[after - 1].kind == Kind::kBlank) --after;
     InsertLine(first, after, std::move(key_line));
@@ -306,13 +335,10 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
 }
 
 bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) {
-    const std::vector<size_t>* blocks = BlocksOf(section);
-    if (blocks == nullptr) return false;
     const std::string folded_key = dbcs::FoldCase(Trim(key));
     bool changed = false;
-    for (const size_t index : *blocks) {
-        Block& block = blocks_[index];
-        block.Open();
+    for (const size_t index : BlocksOf(section)) {
+        OpenBlock& block = Open(index);
         if (!block.keys.contains(folded_key)) continue;
         std::erase_if(block.lines, [&](const Line& line) {
             const bool doomed = line.kind == Kind::kKey && dbcs::FoldCase(line.Name()) == folded_key;
@@ -326,13 +352,12 @@ bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) 
 }
 
 bool ProfileDocument::RemoveSection(std::string_view section) {
-    const std::string folded = dbcs::FoldCase(Trim(section));
-    if (!sections_.contains(folded)) return false;
-    std::erase_if(blocks_, [&](const Block& block) {
-        const bool doomed = block.is_section && dbcs::FoldCase(block.name) == folded;
-        if (doomed) bytes_ -= block.ByteSize();
-        return doomed;
-    });
+    const std::vector<size_t> doomed = BlocksOf(section);
+    if (doomed.empty()) return false;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        bytes_ -= ByteSizeOf(blocks_[*it]);
+        blocks_.erase(blocks_.begin() + static_cast<long>(*it));
+    }
     IndexSections();
     return true;
 }

@@ -19,6 +19,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ namespace win16::kernel {
 class ProfileDocument {
 public:
     ProfileDocument() = default;
-    static ProfileDocument Parse(std::string_view bytes);
+    static ProfileDocument Parse(std::string bytes);
 
     // The file's bytes, and how many there are.
     std::string Serialize() const;
@@ -73,36 +75,41 @@ private:
     };
 
     // The lines before the first header, or one header and the lines up to
-    // the next. Until a call looks inside, only `raw` holds its bytes.
-    struct Block {
-        bool is_section = false;
-        std::string name;  // as spelled in the header
-        std::string raw;
-        bool opened = false;  // `lines` and `keys` hold it, `raw` is empty
+    // the next. Until a call looks inside, its bytes stay in the source.
+    struct OpenBlock {
         std::vector<Line> lines;
         std::unordered_map<std::string, size_t> keys;  // folded name: its first line
-
-        void Open();
         void IndexKeys();
-        size_t ByteSize() const;
-        const Line* FindKey(const std::string& folded_key) const;
+    };
+    struct Block {
+        bool is_section = false;
+        size_t name_begin = 0, name_size = 0;  // in the source, as the header spells it
+        std::string added_name;                // of a section added since the parse
+        size_t raw_begin = 0, raw_size = 0;    // in the source, while not open
+        std::unique_ptr<OpenBlock> open;
     };
 
+    std::string_view NameOf(const Block& block) const;
+    std::string_view RawOf(const Block& block) const;
+    size_t ByteSizeOf(const Block& block) const;
+    OpenBlock& Open(size_t index) const;
     static Line MakeLine(std::string text, Ending ending);
     static std::vector<Line> SplitLines(std::string_view bytes);
-    void AddBlock(Block block);
     void IndexSections();
-    const std::vector<size_t>* BlocksOf(std::string_view section) const;
+    // The section's blocks in file order.
+    std::vector<size_t> BlocksOf(std::string_view section) const;
     Ending NewLineEnding() const;
     // The document's last line, its block opened; null in an empty one.
     Line* LastLine();
     void EndLine(Line& line, Ending ending);
-    void InsertLine(Block& block, size_t index, std::string text);
+    void InsertLine(OpenBlock& block, size_t index, std::string text);
     void AppendSection(std::string_view section, std::string key_line);
 
+    std::shared_ptr<const std::string> source_ = std::make_shared<const std::string>();  // the bytes parsed
     // Looking inside a block opens it, also for a reader.
     mutable std::vector<Block> blocks_;
-    std::unordered_map<std::string, std::vector<size_t>> sections_;  // folded name: its blocks
+    // (hash of the folded name, block) of every section, sorted.
+    std::vector<std::pair<uint64_t, size_t>> sections_;
     size_t bytes_ = 0;
 };
 

@@ -36,7 +36,7 @@ void ProfileStore::Reload(Entry& entry, const std::string& path) {
     entry.document = ProfileDocument();
     if (std::optional<FileContents> contents = ReadWholeFile(path)) {
         entry.identity = contents->identity;
-        entry.document = ProfileDocument::Parse(contents->bytes);
+        entry.document = ProfileDocument::Parse(std::move(contents->bytes));
     }
     entry.changed = false;
     for (const ProfileEdit& edit : entry.edits) entry.changed = edit.ApplyTo(entry.document) || entry.changed;
