@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kernel/file_replace.h"
 #include "kernel/proc_instance.h"
 #include "kernel/profile_location.h"
 #include "kernel/profile_store.h"
@@ -64,7 +63,6 @@ void StartModule(const ModuleInfo& module) {
 }
 
 void StopModule() {
-    FlushReplacedFiles();
     for (const int fd : State().instance_locks) close(fd);
     State().instance_locks.clear();
     State().module.reset();
