@@ -214,7 +214,13 @@ TEST_F(Streaming, AFileThatChangesWhileItPlaysEndsItsSound) {
             out.write("changed", 7);
         }
         EXPECT_TRUE(shared_->WaitFor([&] { return shared_->calls.back() == "discard"; })) << truncate;
-        EXPECT_TRUE(sndPlaySound(Image(alarm), SND_MEMORY | SND_ASYNC | SND_NOSTOP)) << "nothing plays any more";
+        // The player lets go of the sound just after it discards it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool idle = false;
+        while (!idle && std::chrono::steady_clock::now() < until) {
+            idle = sndPlaySound(Image(alarm), SND_MEMORY | SND_ASYNC | SND_NOSTOP);
+        }
+        EXPECT_TRUE(idle) << "nothing plays any more";
         sndPlaySound(nullptr, 0);
     }
 }
