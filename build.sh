@@ -14,11 +14,12 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
 # drive the real program with (a virtual X server, xdotool, screenshots),
 # what checks the recordings' readings and regenerates them (Open JTalk, sox),
-# and the validators of the installed desktop entry, metadata, manual pages and
-# user unit.
+# the validators of the installed desktop entry, metadata, manual pages and
+# user unit, and clang, which builds the second pass under the sanitizers
+# with libFuzzer.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
-desktop-file-utils appstream man-db systemd"
+desktop-file-utils appstream man-db systemd clang libclang-rt-dev"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"
@@ -35,9 +36,20 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
 }
 
-build() {  # ON to build the tests and benchmarks too
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOZOS_TESTS="$1" -DNOZOS_BENCH="$1" >/dev/null
-    cmake --build build -j"$(nproc)"
+build() {  # DIR, then options for cmake
+    dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+# Runs every test built in DIR, prints what failed, and sets $summary.
+run_tests() {  # DIR
+    if (cd "$1" && ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1); then passed=0; else passed=1; fi
+    grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" "$1/ctest.log" || true
+    tail -n 40 "$1/ctest.log" | grep -v "^$" | grep -E "Failed|\*\*\*" || true
+    summary=$(grep -E "tests passed, [0-9]+ tests failed out of" "$1/ctest.log" || echo "no tests ran")
+    return $passed
 }
 
 # The .deb from a clean copy, lintian on it, and the install check.
@@ -64,18 +76,21 @@ package() {
 case "${1:-}" in
 run)
     install_missing $RUN_PACKAGES
-    build OFF
+    build build -DNOZOS_TESTS=OFF -DNOZOS_BENCH=OFF
     exec build/nozos
     ;;
 test)
     install_missing $RUN_PACKAGES $TEST_PACKAGES
-    build ON
-    cd build
-    if ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1; then status=0; else status=1; fi
-    grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" ctest.log || true
-    tail -n 40 ctest.log | grep -v "^$" | grep -E "Failed|\*\*\*" || true
-    summary=$(grep -E "tests passed, [0-9]+ tests failed out of" ctest.log || echo "no tests ran")
-    echo "Summary: $summary"
+    status=0
+    build build -DNOZOS_TESTS=ON -DNOZOS_BENCH=ON
+    run_tests build || status=1
+    plain=$summary
+    # The second pass: every test again under AddressSanitizer and
+    # UndefinedBehaviorSanitizer, and each fuzz target for a minute.
+    build build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNOZOS_SANITIZE=ON \
+        -DNOZOS_TESTS=ON -DNOZOS_BENCH=OFF -DNOZOS_FUZZ_SECONDS="${NOZOS_FUZZ_SECONDS:-60}"
+    run_tests build-sanitize || status=1
+    echo "Summary: $plain; under the sanitizers: $summary"
     exit $status
     ;;
 package)

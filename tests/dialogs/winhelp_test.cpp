@@ -1,4 +1,5 @@
 // WinHelp: what it refuses, and the viewer it starts and ends.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "dialog_fixture.h"
 #include "help/help_channel.h"
+#include "help/help_file.h"
 #include "help/winhelp.h"
 #include "kernel/dospath.h"
 #include "kernel/module_state.h"
@@ -53,6 +55,26 @@ TEST_F(WinHelpTest, AMissingFileOrViewerOrAnUnknownCommandFails) {
     EXPECT_FALSE(WinHelp(Owner(), Dos(TEST_HELP_FILE).c_str(), HELP_CONTEXT, 3000)) << "no viewer beside the program";
     EXPECT_FALSE(win16::help::RunningViewer());
     EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0)) << "nothing to end is no failure";
+}
+
+// Refused at once, each of them: never a wait on a FIFO, a read without end,
+// a file's worth of memory for a sparse gigabyte, or an exception.
+TEST_F(WinHelpTest, WhatIsNotAHelpFileOfSaneSizeFailsAtOnce) {
+    RunAs(WINHELP_PATH);
+    const fs::path dir = fs::temp_directory_path() / ("nozos-help-" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.hlp");
+    ASSERT_EQ(mkfifo((dir / "fifo.hlp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.hlp");
+    std::ofstream(dir / "huge.hlp") << "W16HLP";
+    fs::resize_file(dir / "huge.hlp", 1ull << 30);
+    fs::copy_file(TEST_HELP_FILE, dir / "cut.hlp");
+    fs::resize_file(dir / "cut.hlp", fs::file_size(dir / "cut.hlp") - 1);
+    for (const char* name : {"folder.hlp", "fifo.hlp", "zero.hlp", "huge.hlp", "cut.hlp"}) {
+        EXPECT_FALSE(WinHelp(Owner(), Dos((dir / name).string()).c_str(), HELP_INDEX, 0)) << name;
+        EXPECT_FALSE(win16::help::ReadHelpFile((dir / name).string())) << name;
+    }
+    EXPECT_FALSE(win16::help::RunningViewer());
+    fs::remove_all(dir);
 }
 
 TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
