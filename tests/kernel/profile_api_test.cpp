@@ -276,6 +276,7 @@ TEST_F(ProfileApi, InstalledProgramKeepsItsFileInTheUserCopy) {
         win16::kernel::StartModule({tmp / c.program});
         const std::string file = Dos((fs::path(c.program).parent_path() / "nozos.ini").string());
         ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", file.c_str()));
+        win16::kernel::WritePendingProfiles();
         EXPECT_EQ(fs::exists(tmp / "config/nozos/nozos.ini"), c.per_user);
         EXPECT_EQ(fs::exists(program_dir / "nozos.ini"), !c.per_user);
         EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 1u);
