@@ -63,6 +63,13 @@ expect 2 "" "winmsg: WPARAM must be a number from 0 to 65535" -- post X WM_USER 
 expect 2 "" "winmsg: LPARAM must be a 32-bit number" -- post X WM_USER 1 0x100000000
 expect 2 "" "winmsg: unknown option --bogus" -- --bogus post X WM_CLOSE
 expect 0 "usage: winmsg*" "" -- --help
+# A module name is a plain file name; nothing outside the runtime directory
+# is looked at or changed.
+chmod 0755 "$run"
+for module in .. . .hidden ../x a/b ""; do
+    expect 2 "" "winmsg: the module name \"$module\" is not a plain file name" -- --module="$module" post X WM_CLOSE
+done
+[ "$(stat -c %a "$run")" = 755 ] || fail "the runtime directory's mode changed"
 
 # No such window: 1, naming the class as given.
 expect 1 "" "winmsg: no window of class \"NoSuch\" is running" -- post NoSuch WM_CLOSE

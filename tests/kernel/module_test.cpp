@@ -142,4 +142,47 @@ TEST_F(Module, RuntimeDirectoryWithoutXdgAndRefusingForeignOnes) {
     EXPECT_FALSE(fs::exists(tmp / "run/elsewhere/instance.lock"));
 }
 
+// Without XDG_RUNTIME_DIR, a name in /tmp that another user took first (a
+// link planted there, or their own directory) leaves the user a directory
+// in their home: said on standard error, and the lock still holds.
+TEST_F(Module, ATakenRuntimeDirectoryInTmpGivesWayToOneInTheHome) {
+    kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    for (const bool foreign_directory : {false, true}) {
+        const std::string name = "kernel-taken-" + std::to_string(getpid()) + (foreign_directory ? "-d" : "-l");
+        const fs::path shared = "/tmp/" + name + "-" + std::to_string(geteuid());
+        if (foreign_directory) {
+            if (geteuid() != 0) continue;  // only root can give a directory to another user
+            fs::create_directory(shared);
+            ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+        } else {
+            fs::create_directory_symlink(tmp / "home", shared);
+        }
+        testing::internal::CaptureStderr();
+        const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(dir);
+        EXPECT_EQ(*dir, (fs::path(tmp / "home/.cache") / name / "runtime").string());
+        EXPECT_EQ(fs::status(*dir).permissions(), fs::perms::owner_all);
+        EXPECT_NE(said.find(shared.string() + " is not this user's own directory"), std::string::npos) << said;
+        EXPECT_TRUE(win16::kernel::ClaimInstance(name));
+        EXPECT_FALSE(ChildCouldClaim(name));
+        win16::kernel::StopModule();
+        fs::remove(shared);
+        fs::remove_all(tmp / "home/.cache");
+    }
+}
+
+TEST_F(Module, AModuleNameThatIsNoPlainFileNameHasNoRuntimeDirectory) {
+    fs::create_directories(tmp / "run/inner");
+    fs::permissions(tmp / "run", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run/inner");
+    for (const std::string& name : std::vector<std::string>{"..", ".", ".hidden", "../x", "a/b", "", std::string(65, 'n')}) {
+        EXPECT_FALSE(win16::kernel::IsPlainModuleName(name)) << name;
+        EXPECT_FALSE(win16::kernel::RuntimeDirectory(name)) << name;
+        EXPECT_TRUE(win16::kernel::ClaimInstance(name)) << "no lock possible: the program may run";
+    }
+    EXPECT_EQ(fs::status(tmp / "run").permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    for (const std::string name : {"nozos", "my-prog_2", "a.b"}) EXPECT_TRUE(win16::kernel::IsPlainModuleName(name)) << name;
+}
+
 }  // namespace

@@ -140,6 +140,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
     args.message = positional[2];
     if (positional.size() > 3) args.wparam = positional[3];
     if (positional.size() > 4) args.lparam = positional[4];
+    if (!win16::kernel::IsPlainModuleName(args.module)) {
+        error = "the module name \"" + args.module + "\" is not a plain file name";
+        return std::nullopt;
+    }
     if (args.verb != "post" && args.verb != "send") {
         error = "unknown verb \"" + args.verb + "\" (post or send)";
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ipc/desktop_session.h"
+#include "ipc/session_end.h"
 #include "kernel/cp932.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
@@ -42,6 +43,10 @@ std::string CommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a signal that comes while the rest starts up is kept
+    // for the message loop, never the end of a program that has not saved.
+    const win16::ipc::SessionEndSignals session_end;
+
     const int64_t fake_start_ms = win16::ParseLocalTimeMs(std::getenv("NOZOS_FAKE_TIME"));
     win16::RealTimeSource clock(fake_start_ms);
     win16::SetTimeSource(&clock);

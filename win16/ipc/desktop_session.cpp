@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "ipc/remote_window_link.h"
-#include "ipc/session_end.h"
 #include "ipc/window_server.h"
 #include "kernel/module_state.h"
 
@@ -29,7 +28,6 @@ public:
 private:
     std::optional<WindowServer> server_;
     std::optional<RemoteWindowLink> link_;
-    SessionEndSignals signals_;
 };
 
 std::unique_ptr<DesktopSession>& Current() {

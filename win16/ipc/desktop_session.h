@@ -1,7 +1,8 @@
 // What joins a program to the user's desktop session: its windows offered
 // to the user's other programs (and theirs reachable from it) through the
-// module's runtime directory, and the session's end signals. The
-// platform's main() starts it after USER and stops it before USER stops.
+// module's runtime directory. The platform's main() starts it after USER
+// and stops it before USER stops; the session's end signals it watches
+// from its very start (ipc/session_end.h).
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace win16::ipc {
 
 // Without a usable runtime directory the program runs on its own, its
-// windows unseen by others; the signals are watched all the same.
+// windows unseen by others.
 void StartDesktopSession(const std::string& module_name);
 void StopDesktopSession();
 

@@ -31,9 +31,18 @@ std::string ModuleName();
 // all, the program is let run (true).
 bool ClaimInstance(const std::string& module_name);
 
+// Whether a module name can stand as a file name in a directory: not empty,
+// no '/', no leading '.' (so neither "." nor ".."), at most
+// kMaxModuleNameBytes.
+constexpr size_t kMaxModuleNameBytes = 64;
+bool IsPlainModuleName(const std::string& name);
+
 // The per-user runtime directory of a module ($XDG_RUNTIME_DIR/<module>,
 // or /tmp/<module>-<uid> without it), made with mode 0700 when missing.
-// Empty when it cannot be made or is not the user's own.
+// When the one in /tmp is not the user's own (another user made it first),
+// ~/.cache/<module>/runtime serves instead, and standard error says so.
+// Empty for a module name that is not plain, or when no directory of the
+// user's own can be made.
 std::optional<std::string> RuntimeDirectory(const std::string& module_name);
 
 }  // namespace win16::kernel
