@@ -201,6 +201,27 @@ TEST(Volume, TheLevelMovesWithinOneToTenAndOnlyOkTakesIt) {
     EXPECT_EQ(Settings.WaveVolume, 2);
 }
 
+// The test button is disabled while it speaks; the keyboard comes back
+// to it afterwards.
+TEST(Volume, AfterTheTestTheKeyboardStillWorks) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=0", "SetVolume=1", "WaveVolume=3"}));
+    clock.Start("-N");
+    HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
+    HWND dlg = GetActiveWindow();
+    ASSERT_NE(dlg, options);
+    clock.Call([=] { SetFocus(GetDlgItem(dlg, IDC_SOUNDTEST)); });
+    const uint64_t since = clock.Now();
+    Press(clock, VK_SPACE);
+    EXPECT_FALSE(clock.SoundRequestsSince(since).empty()) << "Space pressed the test button";
+    EXPECT_TRUE(HasFocus(dlg, IDC_SOUNDTEST));
+    Press(clock, VK_TAB);
+    EXPECT_TRUE(IsChild(dlg, GetFocus()) && !HasFocus(dlg, IDC_SOUNDTEST)) << "Tab moves on";
+    Press(clock, VK_RETURN);
+    EXPECT_FALSE(IsWindow(dlg)) << "Enter ends the dialog";
+}
+
 TEST(FileBrowser, ATypedNameFindsItsWaveFileAndTheDirectoryIsPutBack) {
     ClockHarness clock("2026-12-21 10:07:00");
     const std::filesystem::path sounds = clock.SettingsPath().parent_path() / "sounds";
