@@ -69,11 +69,26 @@ std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, c
     return std::unique_ptr<ViewerProcess>(new ViewerProcess(pid, sockets.TakeOurs()));
 }
 
-// The viewer ends as soon as its end of the socket closes; waiting a moment
-// for it leaves no zombie behind for the rest of the run.
+ViewerProcess::ViewerProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) { user::Events().Add(this); }
+
+// The viewer ends as soon as its end of the socket closes.
 ViewerProcess::~ViewerProcess() {
+    user::Events().Remove(this);
     close(socket_);
+    Reap();
+}
+
+void ViewerProcess::Reap() {
     for (int tries = 0; tries < 20 && Running(); ++tries) usleep(5000);
+}
+
+// The viewer sends nothing: what is readable is the end of its socket.
+void ViewerProcess::Dispatch(short revents) {
+    char ignored[64];
+    const ssize_t n = recv(socket_, ignored, sizeof ignored, MSG_DONTWAIT);
+    if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return;
+    user::Events().Remove(this);
+    Reap();
 }
 
 bool ViewerProcess::Send(std::string_view request) {

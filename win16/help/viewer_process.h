@@ -1,6 +1,7 @@
 // A help viewer that this program started: its process, and the socket
 // that is its standard input, down which the requests go one line each.
-// The viewer ends when the socket closes.
+// The viewer ends when the socket closes; when it ends by itself, the
+// socket tells the message loop, which reaps it at once.
 #pragma once
 
 #include <sys/types.h>
@@ -9,14 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "user/event_loop.h"
+
 namespace win16::help {
 
-class ViewerProcess {
+class ViewerProcess final : public user::EventSource {
 public:
     // Runs `viewer` with the help file's DOS path as its command line;
     // nullptr when it cannot be started.
     static std::unique_ptr<ViewerProcess> Start(const std::string& viewer, const std::string& dos_help_file);
-    ~ViewerProcess();
+    ~ViewerProcess() override;
     ViewerProcess(const ViewerProcess&) = delete;
     ViewerProcess& operator=(const ViewerProcess&) = delete;
 
@@ -26,8 +29,14 @@ public:
     bool Running();
     pid_t Pid() const { return pid_; }
 
+    // The viewer's end of the socket closed: it has ended.
+    int Fd() const override { return socket_; }
+    void Dispatch(short revents) override;
+
 private:
-    ViewerProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {}
+    ViewerProcess(pid_t pid, int socket);
+    // Waits a moment for an ending viewer, so that it leaves no zombie.
+    void Reap();
 
     pid_t pid_;
     int socket_;
