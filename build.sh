@@ -10,9 +10,10 @@ cd "$(dirname "$0")"
 RUN_PACKAGES="cmake g++ make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
-# drive the real program with (a virtual X server, xdotool, screenshots).
+# drive the real program with (a virtual X server, xdotool, screenshots), and
+# the sound server that bench/sound/pulse_bench.sh starts afresh for each run.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps imagemagick libxres-dev"
+xvfb xdotool x11-utils x11-apps imagemagick libxres-dev pulseaudio pulseaudio-utils"
 
 install_missing() {
     missing=""
