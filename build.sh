@@ -11,9 +11,10 @@ RUN_PACKAGES="cmake g++ make pkg-config libasound2-dev libasound2-plugins libx11
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
 # drive the real program with (a virtual X server, xdotool, screenshots), and
-# the sound server that bench/sound/pulse_bench.sh starts afresh for each run.
+# for the benchmarks a sound server started afresh for each run and GNU time
+# for each program's own peak memory.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps imagemagick libxres-dev pulseaudio pulseaudio-utils"
+xvfb xdotool x11-utils x11-apps imagemagick libxres-dev pulseaudio pulseaudio-utils time"
 
 install_missing() {
     missing=""
