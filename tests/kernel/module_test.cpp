@@ -178,7 +178,9 @@ TEST_F(Module, AModuleNameThatIsNoPlainFileNameHasNoRuntimeDirectory) {
     kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run/inner");
     for (const std::string& name : std::vector<std::string>{"..", ".", ".hidden", "../x", "a/b", "", std::string(65, 'n')}) {
         EXPECT_FALSE(win16::kernel::IsPlainModuleName(name)) << name;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(win16::kernel::RuntimeDirectory(name)) << name;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot name a directory"), std::string::npos) << name;
         EXPECT_TRUE(win16::kernel::ClaimInstance(name)) << "no lock possible: the program may run";
     }
     EXPECT_EQ(fs::status(tmp / "run").permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);

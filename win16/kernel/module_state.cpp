@@ -94,7 +94,11 @@ bool IsPlainModuleName(const std::string& name) {
 }
 
 std::optional<std::string> RuntimeDirectory(const std::string& module_name) {
-    if (!IsPlainModuleName(module_name)) return std::nullopt;
+    if (!IsPlainModuleName(module_name)) {
+        WarnOnce("the module name \"" + module_name +
+                 "\" cannot name a directory: other programs cannot reach this one, and it may run twice");
+        return std::nullopt;
+    }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
         const std::string dir = std::string(runtime) + "/" + module_name;
