@@ -2,7 +2,11 @@
 // of the platform, found by its class name, for scripts, cron and keyboard
 // shortcuts.
 //
-//   winmsg [--module NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]
+//   winmsg [--module NAME] [--display NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]
+//
+// The window is sought among the programs on the same display as winmsg
+// ($DISPLAY, or headless ones with NOZOS_DISPLAY=none or no DISPLAY), or on
+// the display --display names ("none" for headless programs).
 //
 // Exit status: 0 delivered (send prints the result), 1 no such window or no
 // answer, 2 usage.
@@ -18,6 +22,7 @@
 #include "ipc/window_client.h"
 #include "kernel/cp932.h"
 #include "kernel/dbcs.h"
+#include "kernel/display_scope.h"
 #include "kernel/module_state.h"
 #include "win16/user.h"
 
@@ -61,6 +66,7 @@ enum ExitCode { kDelivered = 0, kNotDelivered = 1, kUsage = 2 };
 
 struct Arguments {
     std::string module = kDefaultModule;
+    std::optional<std::string> x_display = win16::kernel::WantedXDisplay();
     std::string verb;
     std::string class_utf8;
     std::string message;
@@ -70,10 +76,11 @@ struct Arguments {
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "usage: winmsg [--module NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]\n"
-                 "  CLASS    the window's class name (UTF-8)\n"
-                 "  MESSAGE  a number (decimal or 0x hex) or a name: WM_CLOSE, WM_COMMAND, WM_USER+200, ...\n"
-                 "  --module the program whose windows to reach (default %s)\n",
+                 "usage: winmsg [--module NAME] [--display NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]\n"
+                 "  CLASS     the window's class name (UTF-8)\n"
+                 "  MESSAGE   a number (decimal or 0x hex) or a name: WM_CLOSE, WM_COMMAND, WM_USER+200, ...\n"
+                 "  --module  the program whose windows to reach (default %s)\n"
+                 "  --display the X display of that program (default $DISPLAY), \"none\" for one running headless\n",
                  kDefaultModule);
 }
 
@@ -124,6 +131,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
             args.module = argv[++i];
         } else if (arg.starts_with("--module=")) {
             args.module = std::string(arg.substr(9));
+        } else if ((arg == "--display" && i + 1 < argc) || arg.starts_with("--display=")) {
+            const std::string name = arg == "--display" ? argv[++i] : std::string(arg.substr(10));
+            args.x_display = name == "none" ? std::nullopt : std::optional(name);
         } else if (arg.starts_with("--") && arg != "--") {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
@@ -157,7 +167,8 @@ int NoWindow(const std::string& class_utf8) {
 }
 
 int Deliver(const Arguments& args, const std::string& class_name, UINT message, WPARAM wparam, LPARAM lparam) {
-    const std::optional<std::string> directory = win16::kernel::RuntimeDirectory(args.module);
+    const std::optional<std::string> directory =
+        win16::kernel::RuntimeDirectory(args.module, win16::kernel::DisplayScope(args.x_display));
     if (!directory) return NoWindow(args.class_utf8);
     const win16::ipc::WindowClient client(*directory);
     const std::optional<win16::ipc::RemoteWindow> window = client.Find(class_name, std::nullopt);

@@ -11,6 +11,7 @@
 #include "ipc/desktop_session.h"
 #include "ipc/session_end.h"
 #include "kernel/cp932.h"
+#include "kernel/display_scope.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "kernel/time_source.h"
@@ -54,9 +55,11 @@ int main(int argc, char** argv) {
     win16::kernel::StartModule({ExecutablePath(argv[0])});
     win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
     win16::user::StartUser({win16::user::PresentationFromEnvironment()});
-    win16::ipc::StartDesktopSession(win16::kernel::ModuleName());
+    // Scoped as the presentation was chosen: each display has its own copy.
+    const std::string scope = win16::kernel::DisplayScope(win16::kernel::WantedXDisplay());
+    win16::ipc::StartDesktopSession(win16::kernel::ModuleName(), scope);
 
-    const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName()) ? 0 : win16::kAppInstance;
+    const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName(), scope) ? 0 : win16::kAppInstance;
     std::string command_line = CommandLine(argc, argv);
     const int exit_code = WinMain(win16::kAppInstance, previous, command_line.data(), SW_SHOWNORMAL);
 
