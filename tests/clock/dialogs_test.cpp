@@ -330,7 +330,9 @@ TEST_P(UnreadableHelp, IsReportedAndChangesNothing) {
     const std::filesystem::path help = clock.SettingsPath().parent_path() / "nozo.hlp";
     std::filesystem::create_symlink(NOZOS_TEST_WINHELP, help.parent_path() / "winhelp");
     if (GetParam() == "directory") std::filesystem::create_directory(help);
-    if (GetParam() == "fifo") ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+    if (GetParam() == "fifo") {
+        ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+    }
     if (GetParam() == "damaged") std::ofstream(help) << "W16HLP\x01";
     clock.Start("-N");
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
