@@ -97,6 +97,7 @@ TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
 // A viewer that ends by itself (its window closed) is reaped while the
 // program waits for messages, not only at the next help request.
 bool IsZombieOrGone(pid_t pid, bool* zombie) {
+    *zombie = false;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return true;

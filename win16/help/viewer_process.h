@@ -1,7 +1,8 @@
 // A help viewer that this program started: its process, and the socket
 // that is its standard input, down which the requests go one line each.
 // The viewer ends when the socket closes; when it ends by itself, the
-// socket tells the message loop, which reaps it at once.
+// message loop hears of it (from a process descriptor, or where there is
+// none from the socket's end) and reaps it at once.
 #pragma once
 
 #include <sys/types.h>
@@ -29,8 +30,7 @@ public:
     bool Running();
     pid_t Pid() const { return pid_; }
 
-    // The viewer's end of the socket closed: it has ended.
-    int Fd() const override { return socket_; }
+    int Fd() const override { return pid_fd_ >= 0 ? pid_fd_ : socket_; }
     void Dispatch(short revents) override;
 
 private:
@@ -40,6 +40,7 @@ private:
 
     pid_t pid_;
     int socket_;
+    int pid_fd_;  // readable once the viewer has ended; -1 where the system has none
     bool reaped_ = false;
 };
 
