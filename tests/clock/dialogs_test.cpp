@@ -1,6 +1,7 @@
 // The notices, About, the other settings, the interval, the volume and the
 // file browser, as the user works them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -320,13 +321,28 @@ TEST(FileBrowser, ADirectoryWhoseLastCharacterEndsInTheBackslashByteIsListed) {
     EXPECT_EQ(directory.substr(directory.size() - ending.size()), ending);
 }
 
-TEST(Help, AMissingHelpFileIsReportedAndChangesNothing) {
+// A help file that is missing, not a file, or damaged is reported the same
+// way, and the clock runs on.
+class UnreadableHelp : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnreadableHelp, IsReportedAndChangesNothing) {
     ClockHarness clock("2026-12-21 10:07:00");
+    const std::filesystem::path help = clock.SettingsPath().parent_path() / "nozo.hlp";
+    std::filesystem::create_symlink(NOZOS_TEST_WINHELP, help.parent_path() / "winhelp");
+    if (GetParam() == "directory") std::filesystem::create_directory(help);
+    if (GetParam() == "fifo") {
+        ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+    }
+    if (GetParam() == "damaged") std::ofstream(help) << "W16HLP\x01";
     clock.Start("-N");
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
     EXPECT_EQ(LastBox(clock), Sjis("ヘルプが開けませんでした"));
     EXPECT_EQ(clock.Screen().MessageBoxes().back().caption, "Nozo Clock\xA5S");
+    EXPECT_EQ(HelpOpen, 0);
+    EXPECT_TRUE(IsWindow(MainWindow));
 }
+
+INSTANTIATE_TEST_SUITE_P(Help, UnreadableHelp, ::testing::Values("missing", "directory", "fifo", "damaged"));
 
 // With the viewer and nozo.hlp beside the program, the interval dialog's
 // help opens the viewer, and closing the dialog closes it again.

@@ -116,6 +116,31 @@ TEST(SettingsFile, HandEditedValuesLoadAsTheirRulesSayAndForeignLinesStay) {
     EXPECT_EQ(Line(file, "AlarmPopup2"), "AlarmPopup2=310");
 }
 
+// A value longer than its field is cut on load; saving the cut value would
+// point at a file that does not exist. It stays until the field changes.
+TEST(SettingsFile, AValueCutOnLoadIsNotWrittenBackUntilItChanges) {
+    ClockHarness clock;
+    // The cut falls inside a double-byte character at byte 79.
+    const std::string longPath = "C:\\" + std::string(75, 'p') + "\x82\xA0" + std::string(197, 'q') + ".WAV";
+    const std::string hugeMessage(1 << 20, 'm');
+    const std::string fitting = "C:\\" + std::string(72, 'f') + ".WAV";  // 79 bytes: not cut
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", "NTimeWaveFile=" + longPath, "AlarmMsgString1=" + hugeMessage,
+                                      "AlarmMsgString2=" + hugeMessage, "AlarmWaveFileN3=" + fitting}));
+    clock.Start("-N");
+    EXPECT_EQ(std::string(Settings.NTimeWaveFile), longPath.substr(0, 78));
+    EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), hugeMessage.substr(0, 100));
+    clock.Call([] {
+        lstrcpy(Settings.Alarm[1].AlarmMsgString, "changed");
+        SaveSettings(MainWindow);
+    });
+    clock.Close();
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "NTimeWaveFile"), "NTimeWaveFile=" + longPath);
+    EXPECT_EQ(Line(file, "AlarmMsgString1"), "AlarmMsgString1=" + hugeMessage);
+    EXPECT_EQ(Line(file, "AlarmMsgString2"), "AlarmMsgString2=changed");
+    EXPECT_EQ(Line(file, "AlarmWaveFileN3"), "AlarmWaveFileN3=" + fitting);
+}
+
 struct ConversionCase {
     const char* stored;
     SHORT loaded;

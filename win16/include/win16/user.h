@@ -417,6 +417,10 @@ HTASK GetWindowTask(HWND hwnd);
 
 HWND GetActiveWindow(void);
 HWND SetActiveWindow(HWND hwnd);
+// The popup that stands for a window which its modal dialog has disabled:
+// the topmost enabled, visible window that it owns (directly or through
+// other owned windows); the window itself when it owns none.
+HWND GetLastActivePopup(HWND hwnd);
 HWND GetFocus(void);
 HWND SetFocus(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL fEnable);
