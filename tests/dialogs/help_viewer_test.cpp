@@ -3,6 +3,8 @@
 #include "help/help_file.h"
 #include "help_source.h"
 #include "help_viewer.h"
+#include "kernel/cp932.h"
+#include "topic_layout.h"
 #include "kernel/module.h"
 
 namespace dialog_test {
@@ -111,6 +113,46 @@ TEST_F(HelpViewerTest, ATopicOfTheMostParagraphsScrollsToItsEnd) {
     Click(viewer_, *link);
     EXPECT_EQ(helpview::ShownTopic(viewer_), 1u);
     EXPECT_FALSE(helpview::LinkPoint(viewer_, 1)) << "shown again from its top";
+}
+
+// Lines as the layout breaks them: a "\n" from the source's lists always,
+// and at any width no line begins with a closing mark or a small kana nor
+// ends with an opening mark.
+TEST_F(HelpViewerTest, LinesBreakAtListItemsAndKeepKinsoku) {
+    const HDC hdc = CreateCompatibleDC(0);
+    const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    const helpview::TopicFonts fonts{system, system, system};
+    const auto lines_of = [&](const std::string& text, int width) {
+        win16::help::Topic topic{1, "T", {{{{text, std::nullopt}}}}};
+        const helpview::TopicView view = helpview::ViewOfTopic(topic);
+        const helpview::TopicLayout layout = helpview::MeasureTopic(hdc, fonts, view, width);
+        std::vector<std::string> lines;
+        for (const helpview::Run& run : helpview::RunsBetween(hdc, fonts, view, layout, 0, layout.height)) {
+            if (run.style == helpview::RunStyle::kText) lines.push_back(run.text);
+        }
+        return lines;
+    };
+    EXPECT_EQ(lines_of(Cp932("一つ目\n二つ目\nthree"), 400),
+              (std::vector<std::string>{Cp932("一つ目"), Cp932("二つ目"), "three"}));
+
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "「あいうえお」、かきくけこっ。ー";
+    text = Cp932(text.c_str());
+    const std::vector<std::string> not_first = {Cp932("」"), Cp932("、"), Cp932("。"), Cp932("っ"), Cp932("ー")};
+    int breaks = 0;
+    for (int width = 60; width <= 300; width += 7) {
+        const std::vector<std::string> lines = lines_of(text, width);
+        breaks += static_cast<int>(lines.size()) - 1;
+        std::string joined;
+        for (const std::string& line : lines) {
+            joined += line;
+            for (const std::string& mark : not_first) EXPECT_FALSE(line.starts_with(mark)) << width << ": " << line;
+            EXPECT_FALSE(line.ends_with(Cp932("「"))) << width << ": " << line;
+        }
+        EXPECT_EQ(joined, text) << "nothing lost or doubled at width " << width;
+    }
+    EXPECT_GT(breaks, 100) << "the text was broken often enough to tell";
+    DeleteDC(hdc);
 }
 
 TEST_F(HelpViewerTest, QuitClosesTheViewer) {

@@ -11,8 +11,8 @@ namespace {
 using win16::help::Paragraph;
 using win16::help::Span;
 
-// The pieces a line may break between: a word of ASCII, one blank, one
-// character of any other kind.
+// The pieces a line may break between: a word of ASCII, one blank, a line
+// break, one character of any other kind.
 std::vector<std::string> Pieces(const std::string& text) {
     std::vector<std::string> pieces;
     for (size_t i = 0; i < text.size();) {
@@ -27,6 +27,48 @@ std::vector<std::string> Pieces(const std::string& text) {
     return pieces;
 }
 
+std::vector<std::string> Cp932Characters(const char* utf8) {
+    std::vector<std::string> characters;
+    const std::string text = win16::cp932::FromUtf8(utf8).value_or("");
+    for (size_t i = 0; i < text.size(); i += win16::dbcs::CharLength(text, i)) {
+        characters.push_back(text.substr(i, win16::dbcs::CharLength(text, i)));
+    }
+    return characters;
+}
+
+bool IsOneOf(const std::string& piece, const std::vector<std::string>& characters) {
+    return std::find(characters.begin(), characters.end(), piece) != characters.end();
+}
+
+// Kinsoku: what a Japanese line may not begin with (closing marks, small
+// kana, the long-vowel mark) and may not end with (opening marks).
+bool MayNotBeginALine(const std::string& piece) {
+    static const std::vector<std::string> marks =
+        Cp932Characters("、。，．・：；？！゛゜ヽヾゝゞ々ー）］｝」』】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ｡､･ｰ｣ｧｨｩｪｫｬｭｮｯ");
+    return IsOneOf(piece, marks);
+}
+
+bool MayNotEndALine(const std::string& piece) {
+    static const std::vector<std::string> marks = Cp932Characters("（［｛「『【〔〈《‘“｢");
+    return IsOneOf(piece, marks);
+}
+
+// The pieces that must stay on one line together: an opening mark with
+// what follows it, a character with the closing marks after it.
+std::vector<std::vector<std::string>> Units(const std::string& text) {
+    std::vector<std::vector<std::string>> units;
+    for (std::string& piece : Pieces(text)) {
+        const bool joins = !units.empty() && piece != " " && piece != "\n" && units.back().back() != "\n" &&
+                           units.back().back() != " " && (MayNotBeginALine(piece) || MayNotEndALine(units.back().back()));
+        if (joins) {
+            units.back().push_back(std::move(piece));
+        } else {
+            units.push_back({std::move(piece)});
+        }
+    }
+    return units;
+}
+
 // Breaks blocks into lines from a given height on; with no runs to fill it
 // only measures.
 class LineBreaker {
@@ -39,15 +81,26 @@ public:
         TEXTMETRIC tm{};
         GetTextMetrics(hdc_, &tm);
         line_height_ = std::max(line_height_, static_cast<int>(tm.tmHeight));
-        for (const std::string& piece : Pieces(text)) {
-            SIZE size{};
-            GetTextExtentPoint(hdc_, piece.c_str(), static_cast<int>(piece.size()), &size);
-            if (x_ + size.cx > right_ && x_ > kTopicMargin) {
+        for (const std::vector<std::string>& unit : Units(text)) {
+            if (unit.front() == "\n") {
                 NewLine();
                 line_height_ = tm.tmHeight;
-                if (piece == " ") continue;  // a blank where the line breaks is not shown
+                continue;
             }
-            Place(piece, size, style, link);
+            std::vector<SIZE> sizes(unit.size());
+            int width = 0;
+            for (size_t i = 0; i < unit.size(); ++i) {
+                GetTextExtentPoint(hdc_, unit[i].c_str(), static_cast<int>(unit[i].size()), &sizes[i]);
+                width += sizes[i].cx;
+            }
+            // A closing mark that begins a span (after a link) hangs at
+            // the end of the line rather than begin the next one.
+            if (x_ + width > right_ && x_ > kTopicMargin && !MayNotBeginALine(unit.front())) {
+                NewLine();
+                line_height_ = tm.tmHeight;
+                if (unit.front() == " ") continue;  // a blank where the line breaks is not shown
+            }
+            for (size_t i = 0; i < unit.size(); ++i) Place(unit[i], sizes[i], style, link);
         }
     }
 
