@@ -155,6 +155,39 @@ TEST_F(HelpViewerTest, LinesBreakAtListItemsAndKeepKinsoku) {
     DeleteDC(hdc);
 }
 
+// The viewer from the keyboard: Tab and Shift+Tab choose a link, Enter
+// follows it, C and B (with Alt or without) are its buttons' mnemonics,
+// also after a click on a button, and Esc closes it.
+TEST_F(HelpViewerTest, TheKeyboardChoosesLinksPressesButtonsAndCloses) {
+    OpenSample();
+    SetFocus(viewer_);
+    EXPECT_FALSE(helpview::SelectedLink(viewer_));
+    Key(VK_TAB);
+    EXPECT_EQ(helpview::SelectedLink(viewer_), 3000u);
+    Key(VK_TAB);
+    EXPECT_EQ(helpview::SelectedLink(viewer_), 4000u);
+    Key(VK_TAB);
+    EXPECT_EQ(helpview::SelectedLink(viewer_), 3000u) << "round to the first";
+    KeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(helpview::SelectedLink(viewer_), 4000u);
+    Key(VK_RETURN);
+    EXPECT_EQ(helpview::ShownTopic(viewer_), 4000u);
+    EXPECT_FALSE(helpview::SelectedLink(viewer_)) << "a new topic starts with none chosen";
+
+    Type("c");
+    EXPECT_EQ(helpview::ShownTopic(viewer_), 1u);
+    PostMessage(viewer_, WM_SYSCHAR, 'b', 0);
+    Pump();
+    EXPECT_EQ(helpview::ShownTopic(viewer_), 4000u) << "Alt+B goes back";
+    SendMessage(viewer_, WM_COMMAND, helpview::kBackButton, 0);
+    EXPECT_EQ(GetFocus(), viewer_) << "the keyboard stays with the viewer after a button";
+    PostMessage(viewer_, WM_SYSCHAR, 'C', 0);
+    Pump();
+    EXPECT_EQ(helpview::ShownTopic(viewer_), 1u);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(viewer_));
+}
+
 TEST_F(HelpViewerTest, QuitClosesTheViewer) {
     OpenSample();
     Request(HELP_QUIT);

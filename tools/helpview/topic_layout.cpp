@@ -76,7 +76,7 @@ public:
     LineBreaker(HDC hdc, const TopicFonts& fonts, int width, int top, std::vector<Run>* runs)
         : hdc_(hdc), fonts_(fonts), right_(std::max(width - kTopicMargin, kTopicMargin + 1)), runs_(runs), y_(top) {}
 
-    void Add(const std::string& text, RunStyle style, std::optional<uint32_t> link) {
+    void Add(const std::string& text, RunStyle style, std::optional<uint32_t> link, SpanRef source) {
         SelectObject(hdc_, fonts_.For(style));
         TEXTMETRIC tm{};
         GetTextMetrics(hdc_, &tm);
@@ -100,7 +100,7 @@ public:
                 line_height_ = tm.tmHeight;
                 if (unit.front() == " ") continue;  // a blank where the line breaks is not shown
             }
-            for (size_t i = 0; i < unit.size(); ++i) Place(unit[i], sizes[i], style, link);
+            for (size_t i = 0; i < unit.size(); ++i) Place(unit[i], sizes[i], style, link, source);
         }
     }
 
@@ -116,14 +116,14 @@ public:
 
 private:
     // Pieces of one style side by side make one run.
-    void Place(const std::string& piece, SIZE size, RunStyle style, std::optional<uint32_t> link) {
+    void Place(const std::string& piece, SIZE size, RunStyle style, std::optional<uint32_t> link, SpanRef source) {
         if (runs_ == nullptr) {
             x_ += size.cx;
             return;
         }
         if (joinable_ && !runs_->empty()) {
             Run& last = runs_->back();
-            if (last.style == style && last.link == link && last.y == y_ && last.x + last.width == x_) {
+            if (last.source == source && last.y == y_ && last.x + last.width == x_) {
                 last.text += piece;
                 last.width += size.cx;
                 last.height = std::max(last.height, static_cast<int>(size.cy));
@@ -131,7 +131,7 @@ private:
                 return;
             }
         }
-        runs_->push_back(Run{x_, y_, size.cx, size.cy, piece, style, link});
+        runs_->push_back(Run{x_, y_, size.cx, size.cy, piece, style, link, source});
         x_ += size.cx;
         joinable_ = true;
     }
@@ -150,13 +150,14 @@ private:
 // new line and its gap.
 void AddBlock(LineBreaker& lines, const TopicView& view, size_t block) {
     if (block == 0) {
-        lines.Add(view.title, RunStyle::kTitle, std::nullopt);
+        lines.Add(view.title, RunStyle::kTitle, std::nullopt, SpanRef{0, 0});
         lines.NewLine();
         lines.Gap(kParagraphGap * 2);
         return;
     }
-    for (const Span& span : view.paragraphs[block - 1].spans) {
-        lines.Add(span.text, span.link ? RunStyle::kLink : RunStyle::kText, span.link);
+    const std::vector<Span>& spans = view.paragraphs[block - 1].spans;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        lines.Add(spans[i].text, spans[i].link ? RunStyle::kLink : RunStyle::kText, spans[i].link, SpanRef{block, i});
     }
     lines.NewLine();
     lines.Gap(kParagraphGap);
@@ -218,6 +219,26 @@ std::optional<uint32_t> LinkAt(const std::vector<Run>& runs, POINT p) {
         if (run.link && p.x >= run.x && p.x < run.x + run.width && p.y >= run.y && p.y < run.y + run.height) return run.link;
     }
     return std::nullopt;
+}
+
+std::optional<uint32_t> LinkTarget(const TopicView& view, SpanRef link) {
+    if (link.block == 0 || link.block > view.paragraphs.size()) return std::nullopt;
+    const std::vector<Span>& spans = view.paragraphs[link.block - 1].spans;
+    return link.span < spans.size() ? spans[link.span].link : std::nullopt;
+}
+
+std::optional<SpanRef> NextLink(const TopicView& view, std::optional<SpanRef> from, bool forward) {
+    std::vector<SpanRef> links;
+    for (size_t p = 0; p < view.paragraphs.size(); ++p) {
+        for (size_t i = 0; i < view.paragraphs[p].spans.size(); ++i) {
+            if (view.paragraphs[p].spans[i].link) links.push_back(SpanRef{p + 1, i});
+        }
+    }
+    if (links.empty()) return std::nullopt;
+    const auto at = from ? std::find(links.begin(), links.end(), *from) : links.end();
+    if (at == links.end()) return forward ? links.front() : links.back();
+    if (forward) return std::next(at) == links.end() ? links.front() : *std::next(at);
+    return at == links.begin() ? links.back() : *std::prev(at);
 }
 
 }  // namespace helpview

@@ -24,6 +24,7 @@ struct ViewerState {
     TopicView view;
     std::vector<TopicView> history;  // the topics shown before, the last one on top
     TopicLayout layout;
+    std::optional<SpanRef> selected;  // the link that Tab chose, which Enter follows
     int scroll = 0;
     TopicFonts fonts;
     HWND back = 0;
@@ -106,6 +107,7 @@ void Show(HWND hwnd, TopicView view, bool remember) {
     ViewerState& state = *Viewer();
     if (remember) state.history.push_back(std::move(state.view));
     state.view = std::move(view);
+    state.selected.reset();
     state.scroll = 0;
     LayOut(hwnd);
 }
@@ -186,6 +188,10 @@ void Paint(HWND hwnd) {
         SelectObject(hdc, state.fonts.For(run.style));
         SetTextColor(hdc, run.style == RunStyle::kLink ? kLinkColour : RGB(0, 0, 0));
         TextOut(hdc, run.x, y, run.text.c_str(), static_cast<int>(run.text.size()));
+        if (state.selected == run.source) {
+            const RECT around{run.x - 1, y, run.x + run.width + 1, y + run.height};
+            DrawFocusRect(hdc, &around);
+        }
     }
     SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     EndPaint(hwnd, &ps);
@@ -216,6 +222,25 @@ void Destroy() {
     PostQuitMessage(0);
 }
 
+// Tab and Shift+Tab choose the next or the previous link, which scrolls
+// into view.
+void SelectLink(HWND hwnd, bool forward) {
+    ViewerState& state = *Viewer();
+    state.selected = NextLink(state.view, state.selected, forward);
+    if (!state.selected) return;
+    const RECT area = TextArea(hwnd);
+    const int top = state.layout.tops[state.selected->block];
+    const int bottom = state.layout.tops[state.selected->block + 1];
+    if (top < state.scroll || bottom > state.scroll + area.bottom - area.top) ScrollTo(hwnd, top - kTopicMargin);
+    InvalidateRect(hwnd, &area, TRUE);
+}
+
+void FollowSelectedLink(HWND hwnd) {
+    const ViewerState& state = *Viewer();
+    if (!state.selected) return;
+    if (const std::optional<uint32_t> target = LinkTarget(state.view, *state.selected)) ShowContext(hwnd, *target);
+}
+
 LRESULT KeyDown(HWND hwnd, WPARAM key) {
     switch (key) {
         case VK_PRIOR: Scroll(hwnd, SB_PAGEUP, 0); break;
@@ -225,9 +250,28 @@ LRESULT KeyDown(HWND hwnd, WPARAM key) {
         case VK_HOME: Scroll(hwnd, SB_TOP, 0); break;
         case VK_END: Scroll(hwnd, SB_BOTTOM, 0); break;
         case VK_BACK: GoBack(hwnd); break;
+        case VK_TAB: SelectLink(hwnd, GetKeyState(VK_SHIFT) >= 0); break;
+        case VK_RETURN: FollowSelectedLink(hwnd); break;
+        case VK_ESCAPE: DestroyWindow(hwnd); break;
         default: break;
     }
     return 0;
+}
+
+// The buttons' mnemonics, with Alt (WM_SYSCHAR) or without (WM_CHAR).
+bool Mnemonic(HWND hwnd, WPARAM character) {
+    switch (character) {
+        case 'c': case 'C': Show(hwnd, IndexOf(Viewer()->file), true); return true;
+        case 'b': case 'B': GoBack(hwnd); return true;
+        default: return false;
+    }
+}
+
+// A click on a button leaves the keyboard with the viewer, for its keys.
+void ButtonCommand(HWND hwnd, WPARAM id) {
+    if (id == kContentsButton) Show(hwnd, IndexOf(Viewer()->file), true);
+    if (id == kBackButton) GoBack(hwnd);
+    if (IsWindow(hwnd)) SetFocus(hwnd);
 }
 
 LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -242,11 +286,12 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_KEYDOWN: return KeyDown(hwnd, wParam);
+        case WM_CHAR: Mnemonic(hwnd, wParam); return 0;
+        case WM_SYSCHAR:
+            if (Mnemonic(hwnd, wParam)) return 0;
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_VSCROLL: Scroll(hwnd, wParam, lParam); return 0;
-        case WM_COMMAND:
-            if (wParam == kContentsButton) Show(hwnd, IndexOf(Viewer()->file), true);
-            if (wParam == kBackButton) GoBack(hwnd);
-            return 0;
+        case WM_COMMAND: ButtonCommand(hwnd, wParam); return 0;
         case kHelpRequest: Request(hwnd, wParam, lParam); return 0;
         case WM_DESTROY: Destroy(); return 0;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -277,6 +322,11 @@ HWND OpenHelpViewer(HINSTANCE instance, win16::help::HelpFile file) {
 std::optional<uint32_t> ShownTopic(HWND) { return Viewer() ? Viewer()->view.context : std::nullopt; }
 
 bool ShowsTopicList(HWND) { return Viewer() && !Viewer()->view.context; }
+
+std::optional<uint32_t> SelectedLink(HWND) {
+    if (!Viewer() || !Viewer()->selected) return std::nullopt;
+    return LinkTarget(Viewer()->view, *Viewer()->selected);
+}
 
 std::optional<POINT> LinkPoint(HWND hwnd, uint32_t target) {
     if (!Viewer()) return std::nullopt;
