@@ -1,4 +1,8 @@
 // The help viewer's window, in-process: requests, links, the index and Back.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "dialog_fixture.h"
 #include "help/help_file.h"
 #include "help_source.h"
@@ -6,6 +10,7 @@
 #include "kernel/cp932.h"
 #include "topic_layout.h"
 #include "kernel/module.h"
+#include "win16/kernel.h"
 
 namespace dialog_test {
 namespace {
@@ -15,7 +20,10 @@ using helpview::kHelpRequest;
 class HelpViewerTest : public DialogTest {
 protected:
     HWND OpenViewer(win16::help::HelpFile file) {
-        EXPECT_TRUE(helpview::RegisterHelpViewer(win16::kAppInstance));
+        WNDCLASS registered{};
+        if (!GetClassInfo(win16::kAppInstance, "WinHelpViewer", &registered)) {
+            EXPECT_TRUE(helpview::RegisterHelpViewer(win16::kAppInstance));
+        }
         viewer_ = helpview::OpenHelpViewer(win16::kAppInstance, std::move(file));
         ShowWindow(viewer_, SW_SHOWNORMAL);
         Pump();
@@ -186,6 +194,39 @@ TEST_F(HelpViewerTest, TheKeyboardChoosesLinksPressesButtonsAndCloses) {
     EXPECT_EQ(helpview::ShownTopic(viewer_), 1u);
     Key(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(viewer_));
+}
+
+// Its size and place are kept from one use to the next, and a place that
+// no longer lies on the screen is moved onto it.
+TEST_F(HelpViewerTest, KeepsItsSizeAndPlaceBetweenUses) {
+    const std::string config = (std::filesystem::temp_directory_path() / ("helpview-" + std::to_string(getpid()))).string();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    OpenSample();
+    MoveWindow(viewer_, 40, 50, 520, 430, TRUE);
+    Request(HELP_QUIT);
+    ASSERT_FALSE(IsWindow(viewer_));
+    OpenSample();
+    RECT r{};
+    GetWindowRect(viewer_, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, 520);
+    EXPECT_EQ(r.bottom - r.top, 430);
+    Request(HELP_QUIT);
+
+    WritePrivateProfileString("Windows Help", "M_WindowPosition", "[5000,-300,100000,50,0]", "winhelp.ini");
+    OpenSample();
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    GetWindowRect(viewer_, &r);
+    EXPECT_GE(r.left, screen.left);
+    EXPECT_GE(r.top, screen.top);
+    EXPECT_LE(r.right, screen.right);
+    EXPECT_LE(r.bottom, screen.bottom);
+    EXPECT_GE(r.bottom - r.top, 160) << "never too small to use";
+    Request(HELP_QUIT);
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(config);
 }
 
 TEST_F(HelpViewerTest, QuitClosesTheViewer) {

@@ -1,6 +1,7 @@
 // The viewer's window procedure. One viewer window runs per process, so its
 // state is kept here as a program of the time kept its globals.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "kernel/cp932.h"
 #include "topic_layout.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 
 namespace helpview {
 namespace {
@@ -18,6 +20,15 @@ constexpr int kButtonHeight = 24;
 constexpr int kBarHeight = kButtonHeight + 8;
 constexpr int kLineStep = 16;
 constexpr COLORREF kLinkColour = RGB(0, 128, 0);
+constexpr int kDefaultWidth = 480;
+constexpr int kDefaultHeight = 400;
+constexpr int kMinWidth = 240;
+constexpr int kMinHeight = 160;
+// Where the viewer keeps its place between uses, in the Windows directory
+// as the help engine of the time kept it in its own section.
+constexpr const char* kPlaceFile = "winhelp.ini";
+constexpr const char* kPlaceSection = "Windows Help";
+constexpr const char* kPlaceKey = "M_WindowPosition";
 
 struct ViewerState {
     win16::help::HelpFile file;
@@ -215,7 +226,40 @@ void Create(HWND hwnd, HINSTANCE instance) {
     state.scroll_bar = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, 0, instance, nullptr);
 }
 
-void Destroy() {
+// "[x,y,width,height,0]", as the window last stood; an icon keeps the
+// place it had before.
+void KeepPlace(HWND hwnd) {
+    if (IsIconic(hwnd) || IsZoomed(hwnd)) return;
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    char text[64];
+    wsprintf(text, "[%d,%d,%d,%d,0]", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    WritePrivateProfileString(kPlaceSection, kPlaceKey, text, kPlaceFile);
+}
+
+struct Place {
+    int x, y, width, height;
+};
+
+// The place kept from the last use, moved onto the screen if it lies off
+// it now; the default size at the system's default place without one.
+Place KeptPlace() {
+    const Place fallback{CW_USEDEFAULT, CW_USEDEFAULT, kDefaultWidth, kDefaultHeight};
+    char text[64] = "";
+    GetPrivateProfileString(kPlaceSection, kPlaceKey, "", text, sizeof text, kPlaceFile);
+    int x = 0, y = 0, width = 0, height = 0, maximized = 0;
+    if (std::sscanf(text, "[%d,%d,%d,%d,%d]", &x, &y, &width, &height, &maximized) != 5) return fallback;
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    width = std::clamp(width, kMinWidth, std::max(kMinWidth, static_cast<int>(screen.right - screen.left)));
+    height = std::clamp(height, kMinHeight, std::max(kMinHeight, static_cast<int>(screen.bottom - screen.top)));
+    x = std::clamp(x, static_cast<int>(screen.left), std::max(static_cast<int>(screen.left), static_cast<int>(screen.right) - width));
+    y = std::clamp(y, static_cast<int>(screen.top), std::max(static_cast<int>(screen.top), static_cast<int>(screen.bottom) - height));
+    return Place{x, y, width, height};
+}
+
+void Destroy(HWND hwnd) {
+    KeepPlace(hwnd);
     ViewerState& state = *Viewer();
     DeleteObject(state.fonts.title);
     DeleteObject(state.fonts.link);
@@ -293,7 +337,7 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL: Scroll(hwnd, wParam, lParam); return 0;
         case WM_COMMAND: ButtonCommand(hwnd, wParam); return 0;
         case kHelpRequest: Request(hwnd, wParam, lParam); return 0;
-        case WM_DESTROY: Destroy(); return 0;
+        case WM_DESTROY: Destroy(hwnd); return 0;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -315,8 +359,9 @@ HWND OpenHelpViewer(HINSTANCE instance, win16::help::HelpFile file) {
     Viewer()->view = IndexOf(file);
     const std::string title = file.title.empty() ? Cp932("ヘルプ") : file.title;
     Viewer()->file = std::move(file);
-    return CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 400, 0, 0,
-                        instance, nullptr);
+    const Place place = KeptPlace();
+    return CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, place.x, place.y, place.width, place.height,
+                        0, 0, instance, nullptr);
 }
 
 std::optional<uint32_t> ShownTopic(HWND) { return Viewer() ? Viewer()->view.context : std::nullopt; }
