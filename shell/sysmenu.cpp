@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "settings/aboutdlg.h"
 #include "settings/configdlg.h"
+#include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
@@ -55,6 +56,8 @@ static void SpeakAndStayIcon(HWND hwnd) {
 }
 
 // Holding is memory only; the next full save takes it to the file.
+// The hold reaches the file at once, like the alarm check's own keys: a
+// settings dialog's Cancel reads the file back and must find it there.
 static void ToggleHoldAlarms(HWND hwnd) {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (Settings.EnableAllAlarm == 1) {
@@ -64,6 +67,7 @@ static void ToggleHoldAlarms(HWND hwnd) {
         CheckMenuItem(menu, IDM_HOLDALARMS, MF_BYCOMMAND | MF_UNCHECKED);
         Settings.EnableAllAlarm = 1;
     }
+    WriteProfileNumber("EnableAllAlarm", Settings.EnableAllAlarm);
 }
 
 // An alarm ringing meanwhile does not change the alarm being set up.

@@ -13,10 +13,9 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
+#include "user/window_surface.h"
 
 namespace {
-
-std::string Sjis(const char* utf8) { return *win16::cp932::FromUtf8(utf8); }
 
 TEST(AlarmNotice, ALoopingAlarmShowsTheNoticeUntilOkWhichStopsTheSound) {
     ClockHarness clock("2026-12-21 09:59:50");
@@ -153,6 +152,38 @@ TEST(IntervalSettings, TheWallClockTakesThirtyMinutesAndCancelRestoresTheFile) {
     EXPECT_EQ(Settings.TimeSound, IDC_SOUND_VOICE);
 }
 
+std::vector<uint32_t> DialogPixels(HWND dlg) {
+    const win16::gdi::Surface* surface = win16::user::WindowSurface(dlg);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface->Height(); y++)
+        for (int x = 0; x < surface->Width(); x++) pixels.push_back(surface->At(x, y));
+    return pixels;
+}
+
+// What the dialog shows after a choice is what a fresh paint shows: the
+// buttons that the wall clock disables look disabled at once.
+TEST(IntervalSettings, TheWallClockDrawsTheButtonsItDisablesAsDisabled) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=5", "TimeSound=3"}));
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_INTERVAL);
+    clock.RunUntilIdle();
+    Click(clock, dlg, IDC_SOUND_WALLCLOCK);
+    ASSERT_FALSE(Enabled(dlg, IDC_INTERVAL_1MIN));
+    const std::vector<uint32_t> shown = DialogPixels(dlg);
+    clock.Call([=] {
+        InvalidateRect(dlg, NULL, TRUE);
+        for (HWND child = GetWindow(dlg, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT))
+            InvalidateRect(child, NULL, TRUE);
+    });
+    clock.RunUntilIdle();
+    const std::vector<uint32_t> repainted = DialogPixels(dlg);
+    ASSERT_EQ(shown.size(), repainted.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); i++) differing += shown[i] != repainted[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST(IntervalSettings, AWaveChoiceWithoutAFileIsRefusedAndTheTestTakesTheEnding) {
     ClockHarness clock("2026-12-21 10:07:00");
     clock.Start("-N");
@@ -202,6 +233,27 @@ TEST(Volume, TheLevelMovesWithinOneToTenAndOnlyOkTakesIt) {
     EXPECT_FALSE(Enabled(dlg, IDC_VOLUMEBAR));
     Click(clock, dlg, IDC_CONFIRM);
     EXPECT_EQ(Settings.WaveVolume, 2);
+}
+
+// The test button is disabled while it speaks; the keyboard comes back
+// to it afterwards.
+TEST(Volume, AfterTheTestTheKeyboardStillWorks) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=0", "SetVolume=1", "WaveVolume=3"}));
+    clock.Start("-N");
+    HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
+    HWND dlg = GetActiveWindow();
+    ASSERT_NE(dlg, options);
+    clock.Call([=] { SetFocus(GetDlgItem(dlg, IDC_SOUNDTEST)); });
+    const uint64_t since = clock.Now();
+    Press(clock, VK_SPACE);
+    EXPECT_FALSE(clock.SoundRequestsSince(since).empty()) << "Space pressed the test button";
+    EXPECT_TRUE(HasFocus(dlg, IDC_SOUNDTEST));
+    Press(clock, VK_TAB);
+    EXPECT_TRUE(IsChild(dlg, GetFocus()) && !HasFocus(dlg, IDC_SOUNDTEST)) << "Tab moves on";
+    Press(clock, VK_RETURN);
+    EXPECT_FALSE(IsWindow(dlg)) << "Enter ends the dialog";
 }
 
 TEST(FileBrowser, ATypedNameFindsItsWaveFileAndTheDirectoryIsPutBack) {

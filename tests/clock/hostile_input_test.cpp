@@ -25,7 +25,8 @@ TEST(HostileInput, APasteOfTenKilobytesStopsAtTheFieldsLimit) {
     HWND dlg = OpenMessageDialog(clock);
     win16::user::Clipboard().SetText(std::string(10 * 1024, 'p'));
     clock.Call([=] { SendDlgItemMessage(dlg, IDC_MESSAGEEDIT, WM_PASTE, 0, 0); });
-    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(101, 'p'));
+    // What the field shows is what is kept: nothing is dropped on OK.
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'p'));
     Click(clock, dlg, IDC_CONFIRM);
     EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), std::string(100, 'p'));
 }
@@ -37,15 +38,17 @@ TEST(HostileInput, ADoubleByteCharacterThatWouldNotFitIsRefusedWhole) {
     HWND edit = GetDlgItem(dlg, IDC_MESSAGEEDIT);
     clock.Call([=] {
         SetFocus(edit);
-        for (int i = 0; i < 100; i++) SendMessage(edit, WM_CHAR, 'a', 1);
+        for (int i = 0; i < 99; i++) SendMessage(edit, WM_CHAR, 'a', 1);
         // あ is 0x82 0xA0: one byte of room is left, not two.
         SendMessage(edit, WM_CHAR, 0x82, 1);
         SendMessage(edit, WM_CHAR, 0xA0, 1);
     });
-    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'a'));
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(99, 'a'));
     // The byte of room that was left still takes a single-byte character.
     clock.Call([=] { SendMessage(edit, WM_CHAR, 'b', 1); });
-    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'a') + "b");
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(99, 'a') + "b");
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), std::string(99, 'a') + "b");
 }
 
 TEST(HostileInput, ATimeFieldTakesNoMoreThanTwoCharacters) {

@@ -74,7 +74,6 @@ void StartModule(const ModuleInfo& module) {
 }
 
 void StopModule() {
-    FlushReplacedFiles();
     for (const int fd : State().instance_locks) close(fd);
     State().instance_locks.clear();
     State().module.reset();

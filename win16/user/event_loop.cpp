@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "kernel/profile_store.h"
 #include "kernel/time_source.h"
 #include "user/guarded_call.h"
 
@@ -22,6 +23,9 @@ bool EventLoop::Registered(EventSource* source) const {
 bool EventLoop::DispatchReady() { return PollAndDispatch(0); }
 
 void EventLoop::Wait(std::optional<uint64_t> deadline_ms) {
+    // What the program wrote to its profiles since it last waited is one
+    // burst: it reaches the disk now, as one new file each.
+    kernel::WritePendingProfiles();
     if (DispatchReady()) return;
     if (idle_ != nullptr) {
         idle_->Wait(deadline_ms);
