@@ -9,6 +9,7 @@
 #include "help_viewer.h"
 #include "kernel/cp932.h"
 #include "topic_layout.h"
+#include "user/input.h"
 #include "kernel/module.h"
 #include "win16/kernel.h"
 
@@ -227,6 +228,35 @@ TEST_F(HelpViewerTest, KeepsItsSizeAndPlaceBetweenUses) {
     Request(HELP_QUIT);
     unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(config);
+}
+
+// The wheel scrolls three lines a notch, wherever the keyboard is: on a
+// button (which hands it on), on the viewer, or nowhere.
+TEST_F(HelpViewerTest, TheWheelScrollsThreeLinesANotch) {
+    std::string source = "# 1 Long\n";
+    for (int i = 0; i < 60; ++i) source += "line " + std::to_string(i) + "\n\n";
+    OpenViewer(std::get<win16::help::HelpFile>(helpc::CompileHelpSource(source)));
+    Request(HELP_CONTEXT, 1);
+    HWND bar = 0;
+    for (HWND c = GetWindow(viewer_, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+        char name[16] = {};
+        GetClassName(c, name, sizeof name);
+        if (std::string(name) == "SCROLLBAR") bar = c;
+    }
+    ASSERT_NE(bar, 0);
+    const POINT middle{200, 200};
+    SetFocus(GetDlgItem(viewer_, helpview::kContentsButton));
+    win16::user::PostWheel(viewer_, -WHEEL_DELTA, middle);
+    Pump();
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 48);
+    SetFocus(viewer_);
+    win16::user::PostWheel(viewer_, -2 * WHEEL_DELTA, middle);
+    Pump();
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 144);
+    SetFocus(0);
+    win16::user::PostWheel(viewer_, WHEEL_DELTA, middle);
+    Pump();
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 96);
 }
 
 TEST_F(HelpViewerTest, QuitClosesTheViewer) {

@@ -285,6 +285,12 @@ void FollowSelectedLink(HWND hwnd) {
     if (const std::optional<uint32_t> target = LinkTarget(state.view, *state.selected)) ShowContext(hwnd, *target);
 }
 
+// Three lines a notch, as a wheel scrolled text in later Windows.
+void Wheel(HWND hwnd, WPARAM distance) {
+    const int notches = static_cast<SHORT>(distance) / WHEEL_DELTA;
+    ScrollTo(hwnd, Viewer()->scroll - notches * 3 * kLineStep);
+}
+
 LRESULT KeyDown(HWND hwnd, WPARAM key) {
     switch (key) {
         case VK_PRIOR: Scroll(hwnd, SB_PAGEUP, 0); break;
@@ -335,6 +341,7 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (Mnemonic(hwnd, wParam)) return 0;
             return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_VSCROLL: Scroll(hwnd, wParam, lParam); return 0;
+        case WM_MOUSEWHEEL: Wheel(hwnd, wParam); return 0;
         case WM_COMMAND: ButtonCommand(hwnd, wParam); return 0;
         case kHelpRequest: Request(hwnd, wParam, lParam); return 0;
         case WM_DESTROY: Destroy(hwnd); return 0;
