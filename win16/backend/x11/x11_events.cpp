@@ -8,6 +8,7 @@
 #include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
+#include "user/input.h"
 
 namespace win16::x11 {
 namespace {
@@ -142,6 +143,12 @@ void X11Presentation::RouteToWindows(XEvent& event) {
 
 void X11Presentation::HandleButton(XButtonEvent& e) {
     const auto it = windows_.find(e.window);
+    // X reports a notch of the wheel as a press and release of button 4
+    // (away from the user) or 5.
+    if (it != windows_.end() && (e.button == Button4 || e.button == Button5) && e.type == ButtonPress) {
+        user::PostWheel(it->second, e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, mapping_.FromRoot(e.x_root, e.y_root));
+        return;
+    }
     if (it == windows_.end() || e.button < Button1 || e.button > Button3) return;
     const MouseButton button = e.button == Button1 ? MouseButton::kLeft : e.button == Button3 ? MouseButton::kRight
                                                                                                : MouseButton::kMiddle;
