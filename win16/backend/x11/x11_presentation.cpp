@@ -28,7 +28,7 @@ std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name,
 }
 
 X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
-    : x_(std::move(x)), text_(*x_), router_([this](HWND disabled) { RaiseModalOf(disabled); }) {
+    : x_(std::move(x)), text_(*x_) {
     const RECT work = x_->WorkArea();
     mapping_ = ScreenMapping{POINT{work.left, work.top}, scale};
     screen_ = user::ScreenSize{(work.right - work.left) / scale, (work.bottom - work.top) / scale};
@@ -246,7 +246,7 @@ void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_poin
     HostWindow* host = Host(hwnd);
     if ((command & 0xFFF0) != SC_MOVE || host == nullptr || !ShowsWholeWindow(host->Hints().role)) return;
     const bool by_mouse = (command & 0x000F) == HTCAPTION;
-    MoveTracker tracker(*this, hwnd, by_mouse, router_.LastLeftPress(), screen_point);
+    MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
     tracker.Run();
 }
 

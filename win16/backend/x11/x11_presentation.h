@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "backend/x11/host_window.h"
-#include "backend/x11/mouse_router.h"
 #include "backend/x11/text_input.h"
 #include "backend/x11/x11_connection.h"
 #include "user/event_loop.h"
@@ -121,14 +120,12 @@ private:
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
     void PostCharacters(HWND target, const std::string& utf8);
-    void RaiseModalOf(HWND disabled);
     void HandleConnectionLost();
 
     std::unique_ptr<X11Connection> x_;
     ScreenMapping mapping_;
     user::ScreenSize screen_{};
     TextInput text_;
-    MouseRouter router_;
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
     std::unordered_map<Window, EventSink*> sinks_;

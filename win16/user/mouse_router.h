@@ -1,5 +1,5 @@
-// Turns presses, releases and moves of the pointer over a top-level window
-// into the messages Windows 3.1 sent: to the window under the pointer (or
+// Turns presses, releases and moves of the pointer over a top-level window,
+// as a backend reports them, into the messages Windows 3.1 sent: to the window under the pointer (or
 // the one that captured the mouse), client or non-client as its hit test
 // says, double clicks from two presses close in time and place,
 // activation through WM_MOUSEACTIVATE, nothing for a disabled window.
@@ -10,7 +10,11 @@
 
 #include "win16/user.h"
 
-namespace win16::x11 {
+namespace win16::user {
+
+// Activates the enabled window that `disabled` owns (its modal dialog or
+// box), or the innermost open box of the task.
+void BringModalForward(HWND disabled);
 
 enum class MouseButton { kLeft, kMiddle, kRight };
 
@@ -33,8 +37,8 @@ struct PressRecord {
 class MouseRouter {
 public:
     // Told when a press hits a window that a modal box or dialog has
-    // disabled, so that the box can be brought forward.
-    explicit MouseRouter(std::function<void(HWND)> on_disabled_press = nullptr);
+    // disabled; by default the box or dialog is brought forward.
+    explicit MouseRouter(std::function<void(HWND)> on_disabled_press = BringModalForward);
 
     // `top` is the top-level window whose X window the pointer is over,
     // `screen` the point in Windows' screen coordinates, `time_ms` the
@@ -43,8 +47,9 @@ public:
     void Motion(HWND top, POINT screen, const PointerState& state);
 
     const PressRecord& LastLeftPress() const { return last_left_; }
-    // A press that went elsewhere (into a menu or a box): the next press
-    // here is a first one again, as no double click spans another click.
+    // A press that went elsewhere (into a menu), or a key: the next press
+    // is a first one again, as no double click spans another click or a
+    // key (the Esc that closed the menu the first click opened).
     void ForgetClicks() { last_click_ = Click{}; }
 
 private:
@@ -66,4 +71,4 @@ private:
 // The double-click time of Windows 3.1's default settings.
 constexpr uint32_t kDoubleClickMs = 500;
 
-}  // namespace win16::x11
+}  // namespace win16::user
