@@ -1,7 +1,6 @@
-// The system's pop-up menu and message box as the X11 backend shows them,
-// laid out, painted and driven without a display: what a user sees (check
-// marks, separators, the highlight, the buttons) and what keys and clicks
-// answer.
+// The system's pop-up menu as the X11 backend shows it, laid out, painted
+// and driven without a display: what a user sees (check marks, separators,
+// the highlight) and what keys and clicks choose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "backend/headless/headless_presentation.h"
-#include "backend/x11/message_box_view.h"
 #include "backend/x11/popup_menu_view.h"
 #include "kernel/cp932.h"
 #include "kernel/time_source.h"
@@ -18,7 +16,6 @@
 namespace {
 
 using win16::x11::MenuLine;
-using win16::x11::MessageBoxView;
 using win16::x11::PopupMenuView;
 
 constexpr UINT kAlarm = 0x0860;
@@ -169,99 +166,6 @@ TEST_F(MenuViewTest, TheMouseChoosesOnReleaseAndAPressOutsideLeaves) {
     EXPECT_FALSE(view_->ButtonReleased(Middle(view_->LineRect(2))).closed) << "a separator";
     EXPECT_FALSE(view_->ButtonReleased(Middle(view_->LineRect(7))).closed) << "a grayed item";
     EXPECT_EQ(view_->ButtonPressed(POINT{view_->Size().cx + 5, 3}).closed, 0u);
-}
-
-class MessageBoxViewTest : public ViewTest {
-protected:
-    static MessageBoxView Box(UINT style, const char* text = "Text") {
-        return MessageBoxView(Sjis(text), "Caption", style, 1024);
-    }
-    static POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-};
-
-TEST_F(MessageBoxViewTest, TheButtonsOfEachKindWithTheirJapaneseLabels) {
-    struct Case {
-        UINT style;
-        std::vector<int> buttons;
-    };
-    const Case cases[] = {
-        {MB_OK, {IDOK}},
-        {MB_OKCANCEL, {IDOK, IDCANCEL}},
-        {MB_YESNO, {IDYES, IDNO}},
-        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Box(c.style).Buttons(), c.buttons);
-    EXPECT_EQ(win16::x11::MessageBoxButtonLabel(IDOK), "OK");
-    EXPECT_EQ(win16::x11::MessageBoxButtonLabel(IDYES), Sjis("はい(&Y)"));
-    EXPECT_EQ(win16::x11::MessageBoxButtonLabel(IDNO), Sjis("いいえ(&N)"));
-    // In a row, left to right, at the same height.
-    const MessageBoxView box = Box(MB_YESNO);
-    EXPECT_LT(box.ButtonRect(0).right, box.ButtonRect(1).left);
-    EXPECT_EQ(box.ButtonRect(0).top, box.ButtonRect(1).top);
-}
-
-TEST_F(MessageBoxViewTest, TheKeyboardAnswers) {
-    struct Case {
-        UINT style;
-        WPARAM key;
-        std::optional<int> answer;
-    };
-    const Case cases[] = {
-        {MB_OK, VK_RETURN, IDOK},
-        {MB_OK, VK_ESCAPE, IDOK},
-        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
-        {MB_YESNO, VK_ESCAPE, std::nullopt},  // no way out but an answer
-        {MB_YESNO, VK_RETURN, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
-        {MB_YESNO | MB_DEFBUTTON2, VK_SPACE, IDNO},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << " key " << c.key);
-        MessageBoxView box = Box(c.style);
-        EXPECT_EQ(box.Key(c.key, false).answer, c.answer);
-    }
-    MessageBoxView yes_no = Box(MB_YESNO);
-    EXPECT_TRUE(yes_no.Key(VK_TAB, false).repaint);
-    EXPECT_EQ(yes_no.Focused(), IDNO);
-    EXPECT_EQ(yes_no.Key(VK_RETURN, false).answer, IDNO) << "Enter presses the focused button";
-    yes_no.Key(VK_TAB, true);
-    EXPECT_EQ(yes_no.Focused(), IDYES) << "Shift+Tab goes back";
-    EXPECT_EQ(yes_no.Character('n').answer, IDNO);
-    EXPECT_EQ(yes_no.Character('Y').answer, IDYES);
-    EXPECT_FALSE(Box(MB_OK).Character('o').answer);
-}
-
-TEST_F(MessageBoxViewTest, AClickAnswersWhenReleasedOnTheSameButton) {
-    MessageBoxView box = Box(MB_YESNO);
-    const POINT yes = Middle(box.ButtonRect(0)), no = Middle(box.ButtonRect(1));
-    EXPECT_TRUE(box.ButtonPressed(no).repaint);
-    EXPECT_FALSE(box.ButtonReleased(yes).answer) << "released elsewhere: no answer";
-    box.ButtonPressed(no);
-    EXPECT_EQ(box.ButtonReleased(no).answer, IDNO);
-    EXPECT_TRUE(box.ButtonPressed(POINT{box.Size().cx / 2, 8}).drag) << "the caption drags the box";
-}
-
-TEST_F(MessageBoxViewTest, IconTextAndButtonsAreDrawn) {
-    const MessageBoxView box = Box(MB_OK | MB_ICONSTOP, "First line\nSecond line");
-    const MessageBoxView one_line = Box(MB_OK | MB_ICONSTOP, "First line");
-    EXPECT_GT(box.Size().cy, one_line.Size().cy) << "the line break makes a second line";
-    win16::gdi::Surface s(box.Size().cx, box.Size().cy);
-    box.Paint(s);
-    EXPECT_EQ(s.At(0, 0), kBlack);
-    EXPECT_EQ(s.At(box.Size().cx / 2, 8), kNavy) << "the caption";
-    EXPECT_TRUE(Holds(s, RECT{20, 30, 60, 70}, 0xFF0000)) << "the stop icon's red";
-    EXPECT_TRUE(Holds(s, box.ButtonRect(0), 0xC0C0C0)) << "a grey button";
-    EXPECT_EQ(s.At(box.Size().cx - 8, box.ButtonRect(0).top - 4), kWhite) << "on the white client area";
-}
-
-TEST_F(MessageBoxViewTest, LongTextWrapsWithinTheScreen) {
-    std::string text;
-    for (int i = 0; i < 40; ++i) text += "word ";
-    const MessageBoxView box(text, "Caption", MB_OK, 640);
-    EXPECT_LE(box.Size().cx, 640);
-    EXPECT_GT(box.Size().cy, Box(MB_OK, "word").Size().cy + 16);
-    const MessageBoxView short_box = Box(MB_OK, "Hi");
-    EXPECT_LT(short_box.Size().cx, 300) << "a short text makes a small box";
 }
 
 }  // namespace

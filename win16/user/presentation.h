@@ -3,10 +3,10 @@
 // USER keeps every window's state itself; the backend shows it (X11) or
 // keeps nothing but a record (headless). It is told after each change and
 // asked for the few things only the screen can decide: the screen's size,
-// how wide a title is, what a key types, and the user's answers to message
-// boxes and menus. Calls arrive on the program's thread only. The
-// notifications (Window...) must not call back into USER; the requests
-// (OpenMessageBox, OpenSystemMenu, TrackMoveOrSize) may. Input comes in
+// how wide a title is, what a key types, and the user's answers to menus.
+// Calls arrive on the program's thread only. The notifications (Window...,
+// MessageBox...) must not call back into USER, though they may hand it
+// input; the requests (OpenSystemMenu, TrackMoveOrSize) may. Input comes in
 // through an EventSource (user/event_loop.h) and user/input.h.
 #pragma once
 
@@ -34,19 +34,12 @@ enum class WindowChange {
     kMenu,       // its menu bar or system menu should be drawn again
 };
 
+// What a program asked MessageBox for.
 struct MessageBoxRequest {
     HWND owner = 0;
     std::string text;     // code page 932
     std::string caption;  // code page 932
     UINT style = 0;
-};
-
-// An open message box. The modal loop dispatches messages until Answer()
-// has a value; the box goes away with this object.
-class MessageBoxSession {
-public:
-    virtual ~MessageBoxSession() = default;
-    virtual std::optional<int> Answer() = 0;
 };
 
 // An open pop-up menu (the system menu of a window). Choice() is empty
@@ -80,7 +73,11 @@ public:
     // types, for TranslateMessage; empty for none.
     virtual std::string KeyCharacters(const MSG& key_message) = 0;
 
-    virtual std::unique_ptr<MessageBoxSession> OpenMessageBox(const MessageBoxRequest& request) = 0;
+    // A message box, a dialog of USER's, is on the screen, or has gone with
+    // its answer (0: WM_QUIT ended it). A backend with nobody to answer it
+    // says so and presses its default button.
+    virtual void MessageBoxOpened(HWND box, const MessageBoxRequest& request) {}
+    virtual void MessageBoxClosed(HWND box, int answer) {}
     // The window's system menu, popped up at `screen_point` (the menu's
     // items are read through the menu functions).
     virtual std::unique_ptr<MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) = 0;

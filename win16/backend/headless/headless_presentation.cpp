@@ -4,20 +4,10 @@
 #include <cstdio>
 
 #include "kernel/cp932.h"
+#include "user/context.h"
 #include "user/message_box.h"
 
 namespace win16::headless {
-
-class HeadlessBoxSession final : public user::MessageBoxSession {
-public:
-    HeadlessBoxSession(HeadlessPresentation& owner, size_t index) : owner_(owner), index_(index) {}
-    ~HeadlessBoxSession() override { owner_.CloseBox(index_); }
-    std::optional<int> Answer() override { return owner_.boxes_[index_].answer; }
-
-private:
-    HeadlessPresentation& owner_;
-    size_t index_;
-};
 
 class HeadlessMenuSession final : public user::MenuSession {
 public:
@@ -57,6 +47,20 @@ std::string TypedBy(WPARAM vk) {
     }
 }
 
+// Clicks the box's button as a user would: a press and a release over it.
+void PressButton(HWND box, int answer) {
+    const HWND button = GetDlgItem(box, answer);
+    if (button == 0) return;
+    RECT r;
+    GetWindowRect(button, &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const uint32_t now = GetTickCount();
+    user::PointerState held;
+    held.left = true;
+    user::Ctx().mouse.Button(box, middle, user::MouseButton::kLeft, true, now, held);
+    user::Ctx().mouse.Button(box, middle, user::MouseButton::kLeft, false, now, user::PointerState{});
+}
+
 }  // namespace
 
 HeadlessPresentation::HeadlessPresentation(user::ScreenSize screen) : screen_(screen) {}
@@ -66,7 +70,7 @@ void HeadlessPresentation::ScriptMessageBoxAnswer(int answer) { box_script_.push
 void HeadlessPresentation::HoldNextMessageBox() { box_script_.push_back(Scripted{std::nullopt}); }
 
 void HeadlessPresentation::AnswerOpenMessageBox(int answer) {
-    if (!open_boxes_.empty()) boxes_[open_boxes_.back()].answer = answer;
+    if (!open_boxes_.empty()) PressButton(open_boxes_.back().box, answer);
 }
 
 void HeadlessPresentation::ScriptMenuChoice(UINT command) { menu_script_.push_back(Scripted{static_cast<int>(command)}); }
@@ -108,27 +112,34 @@ void HeadlessPresentation::WindowRaised(HWND hwnd) { ++raises_[hwnd]; }
 
 std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return TypedBy(key_message.wParam); }
 
-std::unique_ptr<user::MessageBoxSession> HeadlessPresentation::OpenMessageBox(const user::MessageBoxRequest& request) {
+// Unscripted, or scripted with an answer the box lacks, the box answers
+// with its default button at once; held, it stays open for the test.
+void HeadlessPresentation::MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) {
     if (print_boxes_) {
         std::fprintf(stderr, "%s: %s\n", cp932::ToUtf8(request.caption).c_str(), cp932::ToUtf8(request.text).c_str());
         std::fflush(stderr);
     }
-    MessageBoxRecord record{request.owner, request.text, request.caption, request.style, user::DefaultAnswer(request.style)};
+    boxes_.push_back(MessageBoxRecord{request.owner, request.text, request.caption, request.style, std::nullopt});
+    open_boxes_.push_back(OpenBox{box, boxes_.size() - 1});
+    std::optional<int> answer = user::DefaultAnswer(request.style);
     if (!box_script_.empty()) {
         const std::optional<int> scripted = box_script_.front().answer;
         box_script_.pop_front();
         const std::vector<int> buttons = user::MessageBoxButtons(request.style);
-        if (!scripted) {
-            record.answer.reset();
-        } else if (std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
-            record.answer = scripted;
+        if (!scripted || std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
+            answer = scripted;
         } else {
             std::fprintf(stderr, "headless: the box has no button %d; it answers its default\n", *scripted);
         }
     }
-    boxes_.push_back(record);
-    open_boxes_.push_back(boxes_.size() - 1);
-    return std::make_unique<HeadlessBoxSession>(*this, boxes_.size() - 1);
+    if (answer) PressButton(box, *answer);
+}
+
+void HeadlessPresentation::MessageBoxClosed(HWND box, int answer) {
+    const auto open = std::find_if(open_boxes_.begin(), open_boxes_.end(), [box](const OpenBox& o) { return o.box == box; });
+    if (open == open_boxes_.end()) return;
+    if (answer != 0) boxes_[open->record].answer = answer;
+    open_boxes_.erase(open);
 }
 
 std::unique_ptr<user::MenuSession> HeadlessPresentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
@@ -157,8 +168,6 @@ void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen
 }
 
 void HeadlessPresentation::Beep(UINT alert) { beeps_.push_back(alert); }
-
-void HeadlessPresentation::CloseBox(size_t index) { std::erase(open_boxes_, index); }
 
 void HeadlessPresentation::CloseMenu(size_t index) { std::erase(open_menus_, index); }
 

@@ -7,42 +7,9 @@
 #include "win16/user.h"
 
 namespace win16::x11 {
-namespace {
 
-// The screen DC, for measuring.
-class MeasuringDC {
-public:
-    MeasuringDC() : hdc_(GetDC(0)), old_(SelectObject(hdc_, GetStockObject(SYSTEM_FONT))) {}
-    ~MeasuringDC() {
-        SelectObject(hdc_, old_);
-        ReleaseDC(0, hdc_);
-    }
-    MeasuringDC(const MeasuringDC&) = delete;
-    MeasuringDC& operator=(const MeasuringDC&) = delete;
-    HDC Get() const { return hdc_; }
-
-private:
-    HDC hdc_;
-    HGDIOBJ old_;
-};
-
-}  // namespace
-
-int SystemLineHeight() {
-    MeasuringDC dc;
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc.Get(), &tm);
-    return std::max(tm.tmHeight, 1);
-}
-
-SIZE SystemTextSize(std::string_view text, UINT format, int wrap_width) {
-    if (text.empty()) return SIZE{0, 0};
-    MeasuringDC dc;
-    if ((format & DT_WORDBREAK) && wrap_width > 0) return user::FittedTextSize(dc.Get(), text, format, wrap_width);
-    RECT r{0, 0, wrap_width, 0};
-    DrawText(dc.Get(), text.data(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
-    return SIZE{r.right - r.left, r.bottom - r.top};
-}
+using user::SystemLineHeight;
+using user::SystemTextWidth;
 
 Painter::Painter(gdi::Surface& surface)
     : hdc_(gdi::CreateSurfaceDC(surface, POINT{0, 0}, surface.Bounds())),

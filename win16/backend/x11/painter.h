@@ -46,12 +46,4 @@ private:
     std::map<COLORREF, HBRUSH> brushes_;
 };
 
-// Height of a line of the system font.
-int SystemLineHeight();
-// The size of code page 932 text in the system font, as DrawText lays it
-// out with `format`; with DT_WORDBREAK as narrow as it fits in the lines
-// that `wrap_width` takes.
-SIZE SystemTextSize(std::string_view text, UINT format, int wrap_width = 0);
-inline int SystemTextWidth(std::string_view text, UINT format = DT_SINGLELINE) { return SystemTextSize(text, format).cx; }
-
 }  // namespace win16::x11

@@ -4,7 +4,6 @@
 
 #include "backend/x11/host_placement.h"
 #include "backend/x11/menu_session.h"
-#include "backend/x11/message_box_session.h"
 #include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
@@ -216,9 +215,5 @@ void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {
     const auto it = windows_.find(e.window);
     if (it != windows_.end() && IsWindowEnabled(it->second)) PostMessage(it->second, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
-
-void X11Presentation::NoteBoxOpened(X11MessageBoxSession* box) { boxes_.push_back(box); }
-
-void X11Presentation::NoteBoxClosed(X11MessageBoxSession* box) { std::erase(boxes_, box); }
 
 }  // namespace win16::x11

@@ -7,13 +7,13 @@
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
 #include "backend/x11/menu_session.h"
-#include "backend/x11/message_box_session.h"
 #include "backend/x11/move_tracker.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
 #include "user/context.h"
 #include "user/icon_title_look.h"
+#include "user/message_box.h"
 #include "user/metrics.h"
 #include "user/window_ops.h"
 #include "user/window_surface.h"
@@ -227,9 +227,13 @@ void X11Presentation::WindowPixelsChanged(HWND hwnd) {
 
 // --- The system's windows ----------------------------------------------------
 
-std::unique_ptr<user::MessageBoxSession> X11Presentation::OpenMessageBox(const user::MessageBoxRequest& request) {
-    if (lost_) return Fallback().OpenMessageBox(request);
-    return std::make_unique<X11MessageBoxSession>(*this, request);
+// Once the server has gone, nobody is left to answer a box.
+void X11Presentation::MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) {
+    if (lost_) Fallback().MessageBoxOpened(box, request);
+}
+
+void X11Presentation::MessageBoxClosed(HWND box, int answer) {
+    if (lost_) Fallback().MessageBoxClosed(box, answer);
 }
 
 std::unique_ptr<user::MenuSession> X11Presentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
@@ -242,9 +246,8 @@ void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_poin
         Fallback().TrackMoveOrSize(hwnd, command, screen_point);
         return;
     }
-    // Sizing, and moving a framed window, are the window manager's.
-    HostWindow* host = Host(hwnd);
-    if ((command & 0xFFF0) != SC_MOVE || host == nullptr || !ShowsWholeWindow(host->Hints().role)) return;
+    // Sizing is the window manager's.
+    if ((command & 0xFFF0) != SC_MOVE || Host(hwnd) == nullptr) return;
     const bool by_mouse = (command & 0x000F) == HTCAPTION;
     MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
     tracker.Run();
@@ -262,7 +265,7 @@ void X11Presentation::HandleConnectionLost() {
     lost_ = true;
     std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
     user::Events().Remove(this);
-    for (X11MessageBoxSession* box : std::vector<X11MessageBoxSession*>(boxes_)) box->ConnectionLost();
+    user::AnswerOpenBoxesByDefault();
     if (menu_ != nullptr) menu_->ConnectionLost();
     if (tracker_ != nullptr) tracker_->ConnectionLost();
     windows_.clear();

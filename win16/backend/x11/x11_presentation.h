@@ -1,7 +1,7 @@
 // The X11 presentation: every visible top-level window of the program
 // (icons and icon titles included) is an X window showing the window's
 // surface, and what the user does in them comes back as Windows messages.
-// The system menu and message boxes are X windows of the backend's own.
+// The system menu is an X window of the backend's own.
 // When the server goes away, the program's top-level windows are sent
 // WM_CLOSE, the loop is told to end, and the rest runs headless.
 #pragma once
@@ -28,7 +28,6 @@ class HeadlessPresentation;
 namespace win16::x11 {
 
 class X11MenuSession;
-class X11MessageBoxSession;
 class MoveTracker;
 
 // Where the backend's own windows get their events.
@@ -54,7 +53,8 @@ public:
     void WindowRaised(HWND hwnd) override;
     void WindowPixelsChanged(HWND hwnd) override;
     std::string KeyCharacters(const MSG& key_message) override;
-    std::unique_ptr<user::MessageBoxSession> OpenMessageBox(const user::MessageBoxRequest& request) override;
+    void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
+    void MessageBoxClosed(HWND box, int answer) override;
     std::unique_ptr<user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) override;
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
     void Beep(UINT alert) override;
@@ -82,10 +82,6 @@ public:
     void SetTracker(MoveTracker* tracker) { tracker_ = tracker; }
     // Routes an event as if no menu were open (the press that closed it).
     void RouteToWindows(XEvent& event);
-    // The open message boxes: a click on a window they disabled brings the
-    // innermost forward, and the end of the connection answers them.
-    void NoteBoxOpened(X11MessageBoxSession* box);
-    void NoteBoxClosed(X11MessageBoxSession* box);
     bool Lost() const { return lost_; }
     // What serves once the server has gone, and types the keys of key
     // messages that did not come from the keyboard.
@@ -131,7 +127,6 @@ private:
     std::unordered_map<Window, EventSink*> sinks_;
     X11MenuSession* menu_ = nullptr;
     MoveTracker* tracker_ = nullptr;
-    std::vector<X11MessageBoxSession*> boxes_;
     std::deque<Typed> typed_;
     std::optional<HWND> focus_when_mapped_;
     Window x_focus_ = None;      // where the server last put the keyboard focus
