@@ -51,9 +51,8 @@ public:
     std::string KeyCharacters(const MSG& key) override { return inner_.KeyCharacters(key); }
     void MessageBoxOpened(HWND box, const win16::user::MessageBoxRequest& r) override { inner_.MessageBoxOpened(box, r); }
     void MessageBoxClosed(HWND box, int answer) override { inner_.MessageBoxClosed(box, answer); }
-    std::unique_ptr<win16::user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT at) override {
-        return inner_.OpenSystemMenu(hwnd, menu, at);
-    }
+    void MenuOpened(HWND menu_window, const win16::user::MenuRequest& r) override { inner_.MenuOpened(menu_window, r); }
+    void MenuClosed(HWND menu_window, UINT choice) override { inner_.MenuClosed(menu_window, choice); }
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT at) override { inner_.TrackMoveOrSize(hwnd, command, at); }
     void Beep(UINT alert) override { inner_.Beep(alert); }
 

@@ -5,11 +5,10 @@
 #include "gdi/surface.h"
 #include "kernel/cp932.h"
 #include "testing/program_runner.h"
-#include "user/context.h"
-#include "user/input.h"
 #include "user/message_box.h"
 #include "user/window_surface.h"
 #include "user_fixture.h"
+#include "user_input.h"
 
 namespace user_test {
 namespace {
@@ -154,14 +153,7 @@ protected:
                   win16::testing::CallResult::kInNestedLoop);
         return runner_.Headless().OpenMessageBoxWindow();
     }
-    // A key pressed and released where the focus is, as the keyboard sends it.
-    void Key(WPARAM vk) {
-        runner_.Call([vk] {
-            win16::user::PostInput(GetFocus(), WM_KEYDOWN, vk, 1, POINT{});
-            win16::user::PostInput(GetFocus(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), POINT{});
-        });
-        runner_.RunUntilIdle();
-    }
+    void Key(WPARAM vk) { PressKey(runner_, vk); }
     static std::string TextOf(HWND hwnd) {
         char text[64] = {};
         GetWindowText(hwnd, text, sizeof text);
@@ -172,12 +164,6 @@ protected:
         GetWindowRect(child, &r);
         GetWindowRect(box, &outer);
         return RECT{r.left - outer.left, r.top - outer.top, r.right - outer.left, r.bottom - outer.top};
-    }
-    static bool Holds(const win16::gdi::Surface& s, const RECT& r, uint32_t colour) {
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                if (s.At(x, y) == colour) return true;
-        return false;
     }
 
     win16::testing::ProgramRunner runner_;
@@ -252,21 +238,9 @@ TEST_F(OpenBoxTest, AClickAnswersWhenReleasedOnTheSameButton) {
     RECT yes, no;
     GetWindowRect(GetDlgItem(box, IDYES), &yes);
     GetWindowRect(GetDlgItem(box, IDNO), &no);
-    const POINT on_yes{(yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2};
-    const POINT on_no{(no.left + no.right) / 2, (no.top + no.bottom) / 2};
-    win16::user::PointerState held;
-    held.left = true;
-    runner_.Call([&] {
-        win16::user::Ctx().mouse.Button(box, on_no, win16::user::MouseButton::kLeft, true, 1000, held);
-        win16::user::Ctx().mouse.Button(box, on_yes, win16::user::MouseButton::kLeft, false, 1100, {});
-    });
-    runner_.RunUntilIdle();
+    ClickAt(runner_, box, MiddleOf(no), 1000, MiddleOf(yes));
     EXPECT_FALSE(answer_) << "released elsewhere: no answer";
-    runner_.Call([&] {
-        win16::user::Ctx().mouse.Button(box, on_no, win16::user::MouseButton::kLeft, true, 5000, held);
-        win16::user::Ctx().mouse.Button(box, on_no, win16::user::MouseButton::kLeft, false, 5100, {});
-    });
-    runner_.RunUntilIdle();
+    ClickAt(runner_, box, MiddleOf(no), 5000);
     EXPECT_EQ(answer_, IDNO);
 }
 

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "backend/x11/menu_session.h"
 #include "backend/x11/x11_presentation.h"
 #include "gdi/object_count.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
 #include "user/message_box.h"
+#include "user/popup_menu.h"
 #include "user/user_system.h"
 #include "user/window_surface.h"
 
@@ -266,6 +266,12 @@ void AnswerTheBox(HWND, UINT, UINT id, DWORD) {
     win16::user::AnswerOpenBoxesByDefault();
 }
 
+// Leaves the menu that is open with Esc.
+void LeaveTheMenu(HWND, UINT, UINT id, DWORD) {
+    KillTimer(0, id);
+    PostMessage(FindWindow("#32768", nullptr), WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
 TEST_F(LiveTest, ALongRunHoldsNothingMore) {
     Start(1, true);
     const HWND clock = MakeWindow(SW_SHOWMINIMIZED, "clock");
@@ -282,8 +288,8 @@ TEST_F(LiveTest, ALongRunHoldsNothingMore) {
             MessageBox(clock, "text\nmore", "caption", MB_YESNO | MB_ICONQUESTION);
         }
         if (i % 25 == 10) {
-            auto menu = presentation_->OpenSystemMenu(clock, GetSystemMenu(clock, FALSE), POINT{20, 700});
-            Settle();
+            SetTimer(0, 0, 5, LeaveTheMenu);
+            win16::user::TrackPopup(clock, GetSystemMenu(clock, FALSE), POINT{20, 700});
         }
         if (i % 25 == 20) {
             const HWND dialog = MakeWindow(SW_SHOWNORMAL, "dialog");

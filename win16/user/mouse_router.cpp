@@ -106,7 +106,17 @@ bool MouseRouter::IsDoubleClick(HWND window, MouseButton button, uint32_t time_m
            std::abs(screen.x - c.screen.x) <= slack && std::abs(screen.y - c.screen.y) <= slack;
 }
 
+void MouseRouter::RepeatLastPress() {
+    if (!last_press_) return;
+    const Press press = *last_press_;
+    last_press_.reset();
+    last_click_ = press.click_before;
+    last_left_ = press.left_before;
+    Button(press.top, press.screen, press.button, true, press.time_ms, press.state);
+}
+
 void MouseRouter::Button(HWND top, POINT screen, MouseButton button, bool down, uint32_t time_ms, const PointerState& state) {
+    if (down) last_press_ = Press{top, screen, button, time_ms, state, last_click_, last_left_};
     const HWND captured = GetCapture();
     Routed r;
     r.target = captured != 0 ? captured : TargetAt(top, screen);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "win16/user.h"
 
@@ -47,6 +48,10 @@ public:
     void Motion(HWND top, POINT screen, const PointerState& state);
 
     const PressRecord& LastLeftPress() const { return last_left_; }
+    // The last press once more, as if whatever took it (a menu that it
+    // closed) had never been there: a second click on an icon is still a
+    // double click.
+    void RepeatLastPress();
     // A press that went elsewhere (into a menu), or a key: the next press
     // is a first one again, as no double click spans another click or a
     // key (the Esc that closed the menu the first click opened).
@@ -63,9 +68,20 @@ private:
     HWND TargetAt(HWND top, POINT screen) const;
     bool IsDoubleClick(HWND window, MouseButton button, uint32_t time_ms, POINT screen) const;
 
+    struct Press {
+        HWND top = 0;
+        POINT screen{};
+        MouseButton button = MouseButton::kLeft;
+        uint32_t time_ms = 0;
+        PointerState state;
+        Click click_before;
+        PressRecord left_before;
+    };
+
     std::function<void(HWND)> on_disabled_press_;
     Click last_click_;
     PressRecord last_left_;
+    std::optional<Press> last_press_;
 };
 
 // The double-click time of Windows 3.1's default settings.

@@ -5,20 +5,11 @@
 
 #include "kernel/cp932.h"
 #include "user/context.h"
+#include "user/input.h"
+#include "user/popup_menu.h"
 #include "user/message_box.h"
 
 namespace win16::headless {
-
-class HeadlessMenuSession final : public user::MenuSession {
-public:
-    HeadlessMenuSession(HeadlessPresentation& owner, size_t index) : owner_(owner), index_(index) {}
-    ~HeadlessMenuSession() override { owner_.CloseMenu(index_); }
-    std::optional<UINT> Choice() override { return owner_.menus_[index_].choice; }
-
-private:
-    HeadlessPresentation& owner_;
-    size_t index_;
-};
 
 namespace {
 
@@ -47,18 +38,38 @@ std::string TypedBy(WPARAM vk) {
     }
 }
 
-// Clicks the box's button as a user would: a press and a release over it.
+// A click as a user makes it: a press and a release in the middle of `r`
+// (screen coordinates) of the top-level window `top`.
+void ClickIn(HWND top, const RECT& r) {
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const uint32_t now = GetTickCount();
+    user::PointerState held;
+    held.left = true;
+    user::Ctx().mouse.Button(top, middle, user::MouseButton::kLeft, true, now, held);
+    user::Ctx().mouse.Button(top, middle, user::MouseButton::kLeft, false, now, user::PointerState{});
+}
+
 void PressButton(HWND box, int answer) {
     const HWND button = GetDlgItem(box, answer);
     if (button == 0) return;
     RECT r;
     GetWindowRect(button, &r);
-    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    const uint32_t now = GetTickCount();
-    user::PointerState held;
-    held.left = true;
-    user::Ctx().mouse.Button(box, middle, user::MouseButton::kLeft, true, now, held);
-    user::Ctx().mouse.Button(box, middle, user::MouseButton::kLeft, false, now, user::PointerState{});
+    ClickIn(box, r);
+}
+
+void PressKey(HWND hwnd, WPARAM vk) {
+    user::PostInput(hwnd, WM_KEYDOWN, vk, 1, POINT{});
+    user::PostInput(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), POINT{});
+}
+
+// Clicks the item of the open menu; Esc leaves it when the item is not
+// there or cannot be chosen (the click then left it open), or for 0.
+void ChooseItem(HWND menu_window, HMENU menu, UINT command) {
+    const std::optional<RECT> item = command != 0 ? user::OpenMenuItemRect(command) : std::nullopt;
+    if (item) ClickIn(menu_window, *item);
+    const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+    const bool chosen = item && state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_POPUP));
+    if (!chosen) PressKey(menu_window, VK_ESCAPE);
 }
 
 }  // namespace
@@ -78,7 +89,9 @@ void HeadlessPresentation::ScriptMenuChoice(UINT command) { menu_script_.push_ba
 void HeadlessPresentation::HoldNextMenu() { menu_script_.push_back(Scripted{std::nullopt}); }
 
 void HeadlessPresentation::ChooseInOpenMenu(UINT command) {
-    if (!open_menus_.empty()) menus_[open_menus_.back()].choice = command;
+    if (open_menus_.empty()) return;
+    const OpenMenu& open = open_menus_.back();
+    ChooseItem(open.window, menus_[open.record].menu, command);
 }
 
 void HeadlessPresentation::ScriptDrag(POINT to) { drags_.push_back(to); }
@@ -142,16 +155,24 @@ void HeadlessPresentation::MessageBoxClosed(HWND box, int answer) {
     open_boxes_.erase(open);
 }
 
-std::unique_ptr<user::MenuSession> HeadlessPresentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
-    MenuRecord record{hwnd, menu, screen_point, 0u};
+// Unscripted, a menu is left at once; held, it stays open for the test.
+void HeadlessPresentation::MenuOpened(HWND menu_window, const user::MenuRequest& request) {
+    menus_.push_back(MenuRecord{request.owner, request.menu, request.at, std::nullopt});
+    open_menus_.push_back(OpenMenu{menu_window, menus_.size() - 1});
+    std::optional<UINT> choice = 0u;
     if (!menu_script_.empty()) {
         const std::optional<int> scripted = menu_script_.front().answer;
         menu_script_.pop_front();
-        record.choice = scripted ? std::optional<UINT>(static_cast<UINT>(*scripted)) : std::nullopt;
+        choice = scripted ? std::optional<UINT>(static_cast<UINT>(*scripted)) : std::nullopt;
     }
-    menus_.push_back(record);
-    open_menus_.push_back(menus_.size() - 1);
-    return std::make_unique<HeadlessMenuSession>(*this, menus_.size() - 1);
+    if (choice) ChooseItem(menu_window, request.menu, *choice);
+}
+
+void HeadlessPresentation::MenuClosed(HWND menu_window, UINT choice) {
+    const auto open = std::find_if(open_menus_.begin(), open_menus_.end(), [menu_window](const OpenMenu& o) { return o.window == menu_window; });
+    if (open == open_menus_.end()) return;
+    menus_[open->record].choice = choice;
+    open_menus_.erase(open);
 }
 
 void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
@@ -168,7 +189,5 @@ void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen
 }
 
 void HeadlessPresentation::Beep(UINT alert) { beeps_.push_back(alert); }
-
-void HeadlessPresentation::CloseMenu(size_t index) { std::erase(open_menus_, index); }
 
 }  // namespace win16::headless

@@ -27,7 +27,7 @@ struct MenuRecord {
     HWND hwnd = 0;
     HMENU menu = 0;
     POINT at{};
-    std::optional<UINT> choice;  // 0: left without a choice
+    std::optional<UINT> choice;  // none while open; 0: left without a choice
 };
 
 class HeadlessPresentation final : public user::Presentation {
@@ -51,8 +51,9 @@ public:
     // Whether boxes are printed on standard error (they are by default).
     void SetPrintMessageBoxes(bool print) { print_boxes_ = print; }
 
-    // The next system menu chooses `command` (0: is left without a choice).
-    // Unscripted, a menu is left without a choice.
+    // The next menu gets its item `command` clicked (0, an item it lacks or
+    // one that cannot be chosen: it is left with Esc). Unscripted, a menu
+    // is left at once.
     void ScriptMenuChoice(UINT command);
     void HoldNextMenu();
     bool MenuOpen() const { return !open_menus_.empty(); }
@@ -78,19 +79,18 @@ public:
     std::string KeyCharacters(const MSG& key_message) override;
     void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
     void MessageBoxClosed(HWND box, int answer) override;
-    std::unique_ptr<user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) override;
+    void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
+    void MenuClosed(HWND menu_window, UINT choice) override;
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
     void Beep(UINT alert) override;
 
 private:
-    friend class HeadlessMenuSession;
 
     // A scripted step: an answer, or "stay open".
     struct Scripted {
         std::optional<int> answer;
     };
 
-    void CloseMenu(size_t index);
 
     user::ScreenSize screen_;
     bool print_boxes_ = true;
@@ -103,7 +103,11 @@ private:
     std::vector<OpenBox> open_boxes_;
     std::deque<Scripted> menu_script_;
     std::vector<MenuRecord> menus_;
-    std::vector<size_t> open_menus_;
+    struct OpenMenu {
+        HWND window = 0;
+        size_t record = 0;  // in menus_
+    };
+    std::vector<OpenMenu> open_menus_;
     std::deque<POINT> drags_;
     std::vector<UINT> beeps_;
     std::map<HWND, int> raises_;

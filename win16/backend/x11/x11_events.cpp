@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 
 #include "backend/x11/host_placement.h"
-#include "backend/x11/menu_session.h"
 #include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
@@ -76,16 +75,12 @@ void X11Presentation::Dispatch(short) {
 
 void X11Presentation::Handle(XEvent& event) {
     routed_press_ = false;
-    if (menu_ != nullptr && (IsPointerOrKey(event.type) || event.xany.window == menu_->Id())) {
-        menu_->OnEvent(event);
-    } else if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
+    if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
         tracker_->OnEvent(event);
-    } else if (const auto sink = sinks_.find(event.xany.window); sink != sinks_.end()) {
-        sink->second->OnEvent(event);
     } else {
         RouteToWindows(event);
     }
-    // A press or a key that a menu or a move took breaks a double click too.
+    // A press or a key that a move took breaks a double click too.
     if ((event.type == ButtonPress || event.type == KeyPress) && !routed_press_) user::Ctx().mouse.ForgetClicks();
 }
 
@@ -117,6 +112,7 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             if (host != nullptr) {
                 host->NoteViewable(true);
                 if (focus_when_mapped_ == it->second) FocusHost(it->second);
+                if (pointer_holder_ == it->second) GrabForHolder();
             }
             break;
         case UnmapNotify:

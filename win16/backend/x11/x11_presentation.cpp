@@ -6,7 +6,6 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
-#include "backend/x11/menu_session.h"
 #include "backend/x11/move_tracker.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
@@ -168,7 +167,7 @@ void X11Presentation::FocusHost(HWND hwnd) {
 
 void X11Presentation::WindowDestroyed(HWND hwnd) {
     if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
-    if (menu_ != nullptr) menu_->WindowGone(hwnd);
+    if (hwnd == pointer_holder_) ReleasePointer();
     if (HostWindow* host = Host(hwnd)) {
         windows_.erase(host->Id());
         if (x_focus_ == host->Id()) x_focus_ = None;
@@ -236,9 +235,40 @@ void X11Presentation::MessageBoxClosed(HWND box, int answer) {
     if (lost_) Fallback().MessageBoxClosed(box, answer);
 }
 
-std::unique_ptr<user::MenuSession> X11Presentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
-    if (lost_) return Fallback().OpenSystemMenu(hwnd, menu, screen_point);
-    return std::make_unique<X11MenuSession>(*this, hwnd, menu, screen_point);
+void X11Presentation::MenuOpened(HWND menu_window, const user::MenuRequest& request) {
+    if (lost_) Fallback().MenuOpened(menu_window, request);
+}
+
+void X11Presentation::MenuClosed(HWND menu_window, UINT choice) {
+    if (lost_) Fallback().MenuClosed(menu_window, choice);
+}
+
+// Both grabs want the window on the screen, so they may wait for its
+// MapNotify.
+void X11Presentation::HoldPointer(HWND hwnd) {
+    ReleasePointer();
+    pointer_holder_ = hwnd;
+    GrabForHolder();
+}
+
+void X11Presentation::GrabForHolder() {
+    HostWindow* host = Host(pointer_holder_);
+    if (grabbed_ || host == nullptr || !host->Viewable() || lost_ || x_->Dead()) return;
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const bool pointer = XGrabPointer(x_->Dpy(), host->Id(), True, mask, GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime) == GrabSuccess;
+    const bool keyboard = XGrabKeyboard(x_->Dpy(), host->Id(), True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    grabbed_ = pointer || keyboard;
+}
+
+void X11Presentation::ReleasePointer() {
+    if (grabbed_ && !lost_ && !x_->Dead()) {
+        XUngrabPointer(x_->Dpy(), CurrentTime);
+        XUngrabKeyboard(x_->Dpy(), CurrentTime);
+        XFlush(x_->Dpy());
+    }
+    grabbed_ = false;
+    pointer_holder_ = 0;
 }
 
 void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
@@ -266,10 +296,10 @@ void X11Presentation::HandleConnectionLost() {
     std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
     user::Events().Remove(this);
     user::AnswerOpenBoxesByDefault();
-    if (menu_ != nullptr) menu_->ConnectionLost();
+    grabbed_ = false;
+    pointer_holder_ = 0;
     if (tracker_ != nullptr) tracker_->ConnectionLost();
     windows_.clear();
-    sinks_.clear();
     hosts_.clear();
     // The program closes as if the user had closed it: it saves what it
     // keeps, and its loop ends.

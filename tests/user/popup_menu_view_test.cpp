@@ -1,6 +1,6 @@
-// The system's pop-up menu as the X11 backend shows it, laid out, painted
-// and driven without a display: what a user sees (check marks, separators,
-// the highlight) and what keys and clicks choose.
+// The pop-up menu's view, laid out, painted and driven on its own: what a
+// user sees (check marks, separators, the highlight) and what keys and
+// clicks choose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,15 +8,15 @@
 #include <string>
 
 #include "backend/headless/headless_presentation.h"
-#include "backend/x11/popup_menu_view.h"
+#include "user/popup_menu_view.h"
 #include "kernel/cp932.h"
 #include "kernel/time_source.h"
 #include "user/user_system.h"
 
 namespace {
 
-using win16::x11::MenuLine;
-using win16::x11::PopupMenuView;
+using win16::user::MenuLine;
+using win16::user::PopupMenuView;
 
 constexpr UINT kAlarm = 0x0860;
 constexpr UINT kHold = 0x0970;
@@ -65,7 +65,7 @@ protected:
         AppendMenu(menu_, MF_STRING | MF_CHECKED, kAlarm, Sjis("アラーム１ ...").c_str());
         AppendMenu(menu_, MF_STRING, kHold, Sjis("全アラームの保留").c_str());
         AppendMenu(menu_, MF_STRING | MF_GRAYED, kGrayed, Sjis("使えない(&G)").c_str());
-        view_ = std::make_unique<PopupMenuView>(win16::x11::LinesOfMenu(menu_));
+        view_ = std::make_unique<PopupMenuView>(win16::user::LinesOfMenu(menu_));
     }
     void TearDown() override {
         view_.reset();
@@ -134,7 +134,7 @@ TEST_F(MenuViewTest, TheArrowsStepOverSeparatorsAndGoRound) {
     };
     const Step steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 3}, {VK_UP, 1}, {VK_UP, 0}, {VK_UP, 7}, {VK_DOWN, 0}};
     for (const Step& step : steps) {
-        const win16::x11::MenuOutcome outcome = view_->Key(step.key);
+        const win16::user::MenuOutcome outcome = view_->Key(step.key);
         EXPECT_TRUE(outcome.repaint);
         EXPECT_FALSE(outcome.closed);
         EXPECT_EQ(view_->Highlighted(), step.highlighted);
@@ -153,7 +153,7 @@ TEST_F(MenuViewTest, EnterChoosesEscLeavesAndAGrayedItemIsNotChosen) {
 TEST_F(MenuViewTest, AMnemonicChoosesItsItem) {
     EXPECT_EQ(view_->Character('c').closed, static_cast<UINT>(SC_CLOSE));
     EXPECT_EQ(view_->Character('M').closed, static_cast<UINT>(SC_MOVE));
-    const win16::x11::MenuOutcome grayed = view_->Character('g');
+    const win16::user::MenuOutcome grayed = view_->Character('g');
     EXPECT_FALSE(grayed.closed) << "a grayed item is only highlighted";
     EXPECT_EQ(view_->Highlighted(), 7);
     EXPECT_FALSE(view_->Character('z').closed);

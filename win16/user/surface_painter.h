@@ -1,5 +1,5 @@
-// Drawing the system's own windows (the pop-up menu, the message box) in
-// the look of Windows 3.1, through GDI into a surface of their own.
+// Drawing straight into a window's surface through GDI, for the system's
+// own windows that paint themselves whole (the pop-up menu).
 #pragma once
 
 #include <map>
@@ -8,13 +8,7 @@
 #include "gdi/surface.h"
 #include "win16/gdi.h"
 
-namespace win16::x11 {
-
-struct ButtonLook {
-    bool pressed = false;
-    bool is_default = false;  // the thick black border
-    bool focused = false;     // the dotted rectangle around the text
-};
+namespace win16::user {
 
 // A DC on a whole surface, with the system font selected and brushes made
 // on demand; everything is freed when it goes.
@@ -33,11 +27,6 @@ public:
     // Code page 932 text in the system font, with DrawText's format.
     void Text(RECT r, std::string_view text, UINT format, COLORREF color);
 
-    void PushButton(const RECT& r, std::string_view label, ButtonLook look);
-    // The caption bar of an active window: its system-menu box at the left
-    // and the title centred on the caption colour.
-    void Caption(const RECT& r, std::string_view title);
-
 private:
     HBRUSH Brush(COLORREF color);
 
@@ -46,4 +35,4 @@ private:
     std::map<COLORREF, HBRUSH> brushes_;
 };
 
-}  // namespace win16::x11
+}  // namespace win16::user

@@ -1,14 +1,14 @@
-#include "backend/x11/popup_menu_view.h"
+#include "user/popup_menu_view.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "backend/x11/painter.h"
+#include "user/surface_painter.h"
 #include "user/text_layout.h"
 #include "kernel/cp932.h"
 
-namespace win16::x11 {
+namespace win16::user {
 namespace {
 
 constexpr int kFrame = 1;
@@ -68,13 +68,13 @@ std::vector<MenuLine> LinesOfMenu(HMENU menu) {
 }
 
 PopupMenuView::PopupMenuView(std::vector<MenuLine> lines) : lines_(std::move(lines)) {
-    item_height_ = user::SystemLineHeight() + 4;
+    item_height_ = SystemLineHeight() + 4;
     int label_width = 0, accelerator_width = 0, y = kFrame;
     for (const MenuLine& line : lines_) {
         tops_.push_back(y);
         y += line.Separator() ? kSeparatorHeight : item_height_;
-        label_width = std::max(label_width, user::SystemTextWidth(LabelOf(line.text)));
-        accelerator_width = std::max(accelerator_width, user::SystemTextWidth(AcceleratorOf(line.text)));
+        label_width = std::max(label_width, SystemTextWidth(LabelOf(line.text)));
+        accelerator_width = std::max(accelerator_width, SystemTextWidth(AcceleratorOf(line.text)));
     }
     accelerator_x_ = kFrame + kCheckArea + label_width + kAcceleratorGap;
     const int text_right = accelerator_width > 0 ? accelerator_x_ + accelerator_width : kFrame + kCheckArea + label_width;
@@ -197,4 +197,4 @@ MenuOutcome PopupMenuView::ButtonReleased(POINT p) {
     return outcome;
 }
 
-}  // namespace win16::x11
+}  // namespace win16::user
