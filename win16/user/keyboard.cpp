@@ -39,6 +39,7 @@ void TrackButtons(InputState& input, UINT message) {
 BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen_point) {
     InputState& input = Ctx().input;
     if (IsKeyMessage(message)) TrackKey(input, message, wParam);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) Ctx().mouse.ForgetClicks();
     if (IsMouseMessage(message)) {
         input.cursor = screen_point;
         TrackButtons(input, message);
