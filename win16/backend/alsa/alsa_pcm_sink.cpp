@@ -4,9 +4,9 @@
 // that a synchronous sound learns of its end soon after it is heard even
 // through a sound server whose own default latency is large, yet with room
 // enough that a thread held up for a few tens of milliseconds on a busy
-// machine does not let it run dry. Between sounds
-// it is kept running with silence, so that the next sound of a phrase is
-// appended to a live stream instead of restarting one.
+// machine does not let it run dry. Between sounds it is kept running with
+// silence, so that the next sound of a phrase is appended to a live stream
+// instead of restarting one.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
