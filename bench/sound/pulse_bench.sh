@@ -8,9 +8,9 @@
 # stream's underruns.
 #
 # A null sink renders two seconds ahead while no stream asks for less, and
-# while its monitor is recorded it rewinds only 10 ms of that: a stream that
-# starts then is heard only when the block has played, whatever the client
-# does (the capture's clock is off meanwhile too). So each run is made
+# rewinds only 10 ms of that when one comes (a card's sink rewinds it all):
+# a stream that starts then is heard only when the block has played,
+# whatever the client does (the capture's clock is off meanwhile too). So each run is made
 # twice: on the server as it starts ("idle sink"), and with a silent stream
 # of 10 ms latency started with the server two seconds before ("sink at low
 # latency"), which is how a sound card's sink behaves.
