@@ -2,6 +2,7 @@
 #include "user/context.h"
 #include "user/frame_paint.h"
 #include "user/metrics.h"
+#include "user/move_loop.h"
 #include "user/paint.h"
 #include "user/system_menu.h"
 #include "user/text.h"
@@ -46,8 +47,7 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
             break;
         case SC_MOVE:
-        case SC_SIZE:
-            Screen().TrackMoveOrSize(hwnd, wParam, PointFrom(lParam));
+            TrackMove(hwnd, wParam, PointFrom(lParam));
             break;
         case SC_MOUSEMENU:
         case SC_KEYMENU:

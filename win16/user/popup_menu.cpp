@@ -137,8 +137,8 @@ UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point) {
     PaintMenu(open);
     ShowWindow(open.window, SW_SHOWNOACTIVATE);
     SetCapture(open.window);
-    Screen().HoldPointer(open.window);
     Screen().MenuOpened(open.window, MenuRequest{owner, menu, screen_point});
+    Screen().HoldPointer(open.window);
     RunModalLoop([&] { return open.choice.has_value() || !IsWindow(open.owner) || !IsWindow(open.window); },
                  [&](MSG& message) { return TakeInput(open, message); });
     Tracking() = nullptr;

@@ -6,7 +6,6 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
-#include "backend/x11/move_tracker.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
@@ -166,7 +165,6 @@ void X11Presentation::FocusHost(HWND hwnd) {
 }
 
 void X11Presentation::WindowDestroyed(HWND hwnd) {
-    if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
     if (hwnd == pointer_holder_) ReleasePointer();
     if (HostWindow* host = Host(hwnd)) {
         windows_.erase(host->Id());
@@ -271,16 +269,13 @@ void X11Presentation::ReleasePointer() {
     pointer_holder_ = 0;
 }
 
-void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
-    if (lost_) {
-        Fallback().TrackMoveOrSize(hwnd, command, screen_point);
-        return;
-    }
-    // Sizing is the window manager's.
-    if ((command & 0xFFF0) != SC_MOVE || Host(hwnd) == nullptr) return;
-    const bool by_mouse = (command & 0x000F) == HTCAPTION;
-    MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
-    tracker.Run();
+void X11Presentation::PreviewPlace(HWND hwnd, POINT origin) {
+    HostWindow* host = Host(hwnd);
+    if (host != nullptr && !lost_) host->Place(mapping_.ToRoot(origin), host->Size());
+}
+
+void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
+    if (!lost_) SetHostShown(hwnd, shown);
 }
 
 void X11Presentation::Beep(UINT) {
@@ -298,7 +293,6 @@ void X11Presentation::HandleConnectionLost() {
     user::AnswerOpenBoxesByDefault();
     grabbed_ = false;
     pointer_holder_ = 0;
-    if (tracker_ != nullptr) tracker_->ConnectionLost();
     windows_.clear();
     hosts_.clear();
     // The program closes as if the user had closed it: it saves what it
