@@ -77,7 +77,11 @@ void X11Presentation::RouteToWindows(XEvent& event) {
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
     switch (event.type) {
         case ButtonPress:
+            NoteUserInput(event.xbutton.time);
             HandleButton(event.xbutton);
+            // A click gives the keyboard to the window it activated, or to
+            // the active one that came up without it.
+            if (it != windows_.end() && it->second == GetActiveWindow()) FocusHost(it->second);
             break;
         case ButtonRelease:
             HandleButton(event.xbutton);
@@ -86,6 +90,9 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             HandleMotion(event.xmotion);
             break;
         case KeyPress:
+            NoteUserInput(event.xkey.time);
+            HandleKey(event.xkey);
+            break;
         case KeyRelease:
             HandleKey(event.xkey);
             break;

@@ -111,8 +111,28 @@ void X11Presentation::ShowHost(HWND hwnd) {
         PlaceHost(hwnd);
     }
     LoadWholeSurface(hwnd, *host);
+    const bool may_focus = hwnd == GetActiveWindow() && MayTakeKeyboard();
+    if (host->Hints().takes_focus && !host->Mapped()) SetUserTime(*x_, host->Id(), may_focus ? last_input_time_ : 0);
     host->Map();
-    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+    if (may_focus) FocusHost(hwnd);
+}
+
+// A window of the program that comes up, or is raised, by itself (an alarm
+// notice) does not take the keyboard from another program that has it;
+// after the user's own press or key here it does.
+bool X11Presentation::MayTakeKeyboard() {
+    constexpr auto kUserAction = std::chrono::seconds(1);
+    if (std::chrono::steady_clock::now() - last_input_ < kUserAction) return true;
+    if (x_focus_ != None) return true;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x_->Dpy(), &focus, &revert);
+    return focus == None || focus == PointerRoot || focus == x_->Root() || windows_.contains(focus);
+}
+
+void X11Presentation::NoteUserInput(unsigned long x_time) {
+    last_input_ = std::chrono::steady_clock::now();
+    last_input_time_ = x_time;
 }
 
 void X11Presentation::PlaceHost(HWND hwnd) {
@@ -210,7 +230,7 @@ void X11Presentation::WindowRaised(HWND hwnd) {
     if (host->Mapped()) host->Raise();
     // The title stays above its icon.
     if (HostWindow* title = Host(w->icon_title); title != nullptr && title->Mapped()) title->Raise();
-    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+    if (hwnd == GetActiveWindow() && MayTakeKeyboard()) FocusHost(hwnd);
 }
 
 void X11Presentation::WindowPixelsChanged(HWND hwnd) {

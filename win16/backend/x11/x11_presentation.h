@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -89,6 +90,8 @@ private:
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
     void FocusHost(HWND hwnd);
+    bool MayTakeKeyboard();
+    void NoteUserInput(unsigned long x_time);
 
     bool ButtonMessageWaiting() const;
     bool NextEventWaits();
@@ -113,6 +116,8 @@ private:
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
     HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event
+    std::chrono::steady_clock::time_point last_input_{};  // the user's last press or key here
+    unsigned long last_input_time_ = 0;                   // and its X time
     bool grabbed_ = false;
     std::deque<Typed> typed_;
     std::optional<HWND> focus_when_mapped_;
