@@ -164,6 +164,14 @@ check "the first alarm item has its check mark" has_colour $((MX + 1)) $((MY + 1
 check "the hold item has none" lacks_colour $((MX + 1)) $((MY + 125)) 16 20 '#000000'
 xdotool key Escape
 check "Esc closes the menu" eventually no_open_menu
+# The click gave the icon the keyboard: Alt+Space opens its menu with the
+# first item lit, and Enter asks for a restore.
+xdotool key alt+space
+check "Alt+Space opens the icon's menu" eventually menu_shown
+sleep 0.2
+xdotool key Return
+check "and Enter asks for a restore" said 'syscommand 61728'
+eventually no_open_menu
 
 xdotool click 1
 MENU=$(wait_menu)

@@ -128,9 +128,10 @@ HWND CreateMenuWindow(const OpenMenu& open, POINT at) {
 
 }  // namespace
 
-UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point) {
+UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point, MenuOpening opening) {
     if (Tracking() != nullptr) return 0;
     OpenMenu open{owner, 0, PopupMenuView(LinesOfMenu(menu)), std::nullopt, false};
+    if (opening == MenuOpening::kByKeyboard) open.view.Key(VK_DOWN);
     open.window = CreateMenuWindow(open, screen_point);
     if (open.window == 0) return 0;
     Tracking() = &open;

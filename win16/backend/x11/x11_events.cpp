@@ -81,7 +81,7 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             HandleButton(event.xbutton);
             // A click gives the keyboard to the window it activated, or to
             // the active one that came up without it.
-            if (it != windows_.end() && it->second == GetActiveWindow()) FocusHost(it->second);
+            if (it != windows_.end() && it->second == GetActiveWindow()) FocusHost(it->second, true);
             break;
         case ButtonRelease:
             HandleButton(event.xbutton);

@@ -171,9 +171,11 @@ void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
     }
 }
 
-void X11Presentation::FocusHost(HWND hwnd) {
+// A window that does not take the keyboard by itself (an icon) still takes
+// it when clicked, so that Alt+Space opens its menu.
+void X11Presentation::FocusHost(HWND hwnd, bool clicked) {
     HostWindow* host = Host(hwnd);
-    if (host == nullptr || !host->Hints().takes_focus || x_->Dead()) return;
+    if (host == nullptr || !(host->Hints().takes_focus || clicked) || x_->Dead()) return;
     if (!host->Viewable()) {
         focus_when_mapped_ = hwnd;
         return;

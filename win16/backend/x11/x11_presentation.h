@@ -89,7 +89,7 @@ private:
     void PlaceHost(HWND hwnd);
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
-    void FocusHost(HWND hwnd);
+    void FocusHost(HWND hwnd, bool clicked = false);
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
 
