@@ -10,10 +10,7 @@ namespace win16::x11 {
 namespace {
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
-constexpr long kMotifFunctions = 1L << 0;
 constexpr long kMotifDecorations = 1L << 1;
-constexpr long kMotifMove = 1L << 2;
-constexpr long kMotifClose = 1L << 5;
 
 void SetCardinal(X11Connection& x, Window window, ::Atom property, unsigned long value) {
     const long data = static_cast<long>(value);
@@ -66,12 +63,8 @@ std::vector<::Atom> StatesOf(const Atoms& a, const WindowHints& hints) {
     return states;
 }
 
-// Every window draws its own frame and caption: the manager adds none. A
-// dialog offers it only moving and closing, so that nothing minimises or
-// maximises it; the other windows leave the functions to the manager.
-std::vector<long> MotifHintsFor(WindowRole role) {
-    if (IsDialogRole(role)) return {kMotifFunctions | kMotifDecorations, kMotifMove | kMotifClose, 0, 0, 0};
-    return {kMotifDecorations, 0, 0, 0, 0};
+bool Undecorated(WindowRole role) {
+    return role == WindowRole::kIcon || role == WindowRole::kIconTitle || role == WindowRole::kBareDialog;
 }
 
 }  // namespace
@@ -137,9 +130,11 @@ void ApplyHints(X11Connection& x, Window window, const WindowHints& hints) {
     if (hints.role == WindowRole::kIcon || hints.role == WindowRole::kIconTitle) {
         SetCardinal(x, window, a.net_wm_desktop, 0xFFFFFFFFUL);
     }
-    const std::vector<long> motif = MotifHintsFor(hints.role);
-    XChangeProperty(dpy, window, a.motif_wm_hints, a.motif_wm_hints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motif.data()), static_cast<int>(motif.size()));
+    if (Undecorated(hints.role)) {
+        const long motif[5] = {kMotifDecorations, 0, 0, 0, 0};
+        XChangeProperty(dpy, window, a.motif_wm_hints, a.motif_wm_hints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
+    }
     if (hints.transient_for != None) XSetTransientForHint(dpy, window, hints.transient_for);
 }
 

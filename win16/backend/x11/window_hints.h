@@ -10,14 +10,13 @@
 
 namespace win16::x11 {
 
-// What a window is on the X desktop. Every one draws its own frame and
-// caption, so none asks the window manager for decoration.
+// What a window is on the X desktop.
 enum class WindowRole {
     kIcon,        // a minimized top-level window: small, undecorated, on every desktop, not in the task bar
     kIconTitle,   // the title beneath it, the same kind of window
-    kDialog,      // owned or modal: transient for its owner, not resizable, moved and closed only
-    kBareDialog,  // a dialog without a caption, otherwise a dialog
-    kNormal,      // a top-level window
+    kDialog,      // owned or modal: decorated, transient for its owner, not resizable
+    kBareDialog,  // a dialog without a caption: undecorated, drawn whole, otherwise a dialog
+    kNormal,      // a decorated top-level window
     kPopup,       // a window without caption that pops up (a drop-down list): the window manager leaves it alone
     kMenu,        // the system's pop-up menu
 };
