@@ -2,6 +2,8 @@
 # Sets up a Debian machine for the clock, builds it, and starts it or tests it.
 #   ./build.sh run     install what is missing, build, start the clock
 #   ./build.sh test    install what is missing, build, run every test
+#   ./build.sh package build the Debian package from a clean copy of the
+#                      source, run lintian on it and check it installed
 set -eu
 cd "$(dirname "$0")"
 
@@ -9,10 +11,20 @@ cd "$(dirname "$0")"
 # Japanese Gothic that the clock's text is drawn with.
 RUN_PACKAGES="cmake g++ make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
-# To test as well: GoogleTest, Google Benchmark, and what the end-to-end runs
-# drive the real program with (a virtual X server, xdotool, screenshots).
+# To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
+# drive the real program with (a virtual X server, xdotool, screenshots),
+# what checks the recordings' readings and regenerates them (Open JTalk, sox),
+# the validators of the installed desktop entry, metadata, manual pages and
+# user unit, clang, which builds the second pass under the sanitizers with
+# libFuzzer, and for the benchmarks a sound server started afresh for each
+# run and GNU time for each program's own peak memory.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps imagemagick libxres-dev"
+xvfb xdotool x11-utils x11-apps imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
+desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
+pulseaudio pulseaudio-utils time"
+# To build and check the Debian package: its build dependencies are the
+# ones above for running.
+PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"
 
 install_missing() {
     missing=""
@@ -26,30 +38,69 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
 }
 
-build() {  # ON to build the tests and benchmarks too
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOZOS_TESTS="$1" -DNOZOS_BENCH="$1" >/dev/null
-    cmake --build build -j"$(nproc)"
+build() {  # DIR, then options for cmake
+    dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+# Runs every test built in DIR, prints what failed, and sets $summary.
+run_tests() {  # DIR
+    if (cd "$1" && ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1); then passed=0; else passed=1; fi
+    grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" "$1/ctest.log" || true
+    tail -n 40 "$1/ctest.log" | grep -v "^$" | grep -E "Failed|\*\*\*" || true
+    summary=$(grep -E "tests passed, [0-9]+ tests failed out of" "$1/ctest.log" || echo "no tests ran")
+    return $passed
+}
+
+# The .deb from a clean copy, lintian on it, and the install check.
+package() {
+    out=build/package
+    rm -rf "$out"
+    mkdir -p "$out/src"
+    # What a fresh clone holds: the tracked files, none of build/ (without
+    # git, or in a clone git will not read, everything but build trees).
+    if git ls-files -z --cached --others --exclude-standard >"$out/files" 2>/dev/null; then
+        tar --null -T "$out/files" -cf - | tar -x -C "$out/src"
+    else
+        tar --exclude='./build*' --exclude=./.git -cf - . | tar -x -C "$out/src"
+    fi
+    echo "Building the package (log: $out/build.log)"
+    (cd "$out/src" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log"; exit 1; }
+    deb=$(ls "$out"/nozos_*.deb)
+    if lintian --fail-on error --info "$out"/nozos_*.changes >"$out/lintian.log" 2>&1; then lint=0; else lint=1; fi
+    grep -v "running with root privileges" "$out/lintian.log" || true
+    [ "$lint" -eq 0 ] || { echo "lintian found errors"; exit 1; }
+    sh tests/install/check_package.sh "$deb" "$(pwd)"
 }
 
 case "${1:-}" in
 run)
     install_missing $RUN_PACKAGES
-    build OFF
+    build build -DNOZOS_TESTS=OFF -DNOZOS_BENCH=OFF
     exec build/nozos
     ;;
 test)
     install_missing $RUN_PACKAGES $TEST_PACKAGES
-    build ON
-    cd build
-    if ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1; then status=0; else status=1; fi
-    grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" ctest.log || true
-    tail -n 40 ctest.log | grep -v "^$" | grep -E "Failed|\*\*\*" || true
-    summary=$(grep -E "tests passed, [0-9]+ tests failed out of" ctest.log || echo "no tests ran")
-    echo "Summary: $summary"
+    status=0
+    build build -DNOZOS_TESTS=ON -DNOZOS_BENCH=ON
+    run_tests build || status=1
+    plain=$summary
+    # The second pass: every test again under AddressSanitizer and
+    # UndefinedBehaviorSanitizer, and each fuzz target for a minute.
+    build build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNOZOS_SANITIZE=ON \
+        -DNOZOS_TESTS=ON -DNOZOS_BENCH=OFF -DNOZOS_FUZZ_SECONDS="${NOZOS_FUZZ_SECONDS:-60}"
+    run_tests build-sanitize || status=1
+    echo "Summary: $plain; under the sanitizers: $summary"
     exit $status
     ;;
+package)
+    install_missing $RUN_PACKAGES $PACKAGE_PACKAGES
+    package
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -3,6 +3,7 @@
 // their spin bars; hour and minute can be typed as well.
 #include "alarm/alarmdlg.h"
 
+#include "alarm/alarmcheck.h"
 #include "alarm/alarmmsgdlg.h"
 #include "alarm/calendar.h"
 #include "clock/clocktick.h"
@@ -251,6 +252,7 @@ static BOOL CheckEditedAlarm(HWND hDlg) {
 
 static void StoreEditedAlarm(void) {
     AlarmEntry* alarm = &Settings.Alarm[CurrentAlarm];
+    ForgetAlarmRings(CurrentAlarm);
     alarm->AlarmEYear = 0;
     alarm->AlarmEnable = 1;
     alarm->AlarmWindowAutoDestroy = EditedAlarm.AlarmWindowAutoDestroy;

@@ -9,8 +9,9 @@
 #include "shell/sysmenu.h"
 #include "shell/winmain.h"
 
+// The field takes no more than the record keeps, so that OK drops nothing.
 static void OpenAlarmMessage(HWND hDlg) {
-    SendDlgItemMessage(hDlg, IDC_MESSAGEEDIT, EM_LIMITTEXT, ALARM_MESSAGE_SIZE, 0);
+    SendDlgItemMessage(hDlg, IDC_MESSAGEEDIT, EM_LIMITTEXT, ALARM_MESSAGE_SIZE - 1, 0);
     SetDlgItemText(hDlg, IDC_MESSAGEEDIT, Settings.Alarm[CurrentAlarm].AlarmMsgString);
     SetFocus(GetDlgItem(hDlg, IDC_MESSAGEEDIT));
 }

@@ -5,7 +5,6 @@
 #include "clock/clocktick.h"
 
 #include "alarm/alarmcheck.h"
-#include "alarm/calendar.h"
 #include "alarm/ring.h"
 #include "clock/caption.h"
 #include "clock/face.h"
@@ -22,7 +21,6 @@ static SHORT PreviousSecond = -1;
 static SHORT PreviousMinute = -1;
 static SHORT PreviousHour = -1;
 static SHORT CompactTicks;
-static LONG LatestAlarmMinute = -1;  // the latest minute whose alarms were checked
 
 void SampleClock(ClockSample* sample) {
     time_t now;
@@ -49,23 +47,11 @@ static void NewSecond(HWND hwnd) {
     UpdateTitleWindow(hwnd);
 }
 
-static LONG MinuteSerial(const ClockSample* sample) {
-    return DayNumber(sample->Year, sample->Month, sample->Day) * 1440 + sample->Hour * 60 + sample->Minute;
-}
-
-// A clock set back (by hand, or at the end of summer time) comes to minutes
-// it has already checked; their alarms have rung and do not ring again.
-static void CheckAlarmsOnce(void) {
-    LONG minute = MinuteSerial(&TickSample);
-    if (minute <= LatestAlarmMinute) return;
-    LatestAlarmMinute = minute;
-    CheckAlarms(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
-}
-
 // Tells whether the interval sound is due; the alarms ring on the way.
 static BOOL NewMinute(HWND hwnd) {
     BOOL due = IsIntervalMinute(TickSample.Minute);
-    if (Settings.EnableAllAlarm == 1) CheckAlarmsOnce();
+    if (Settings.EnableAllAlarm == 1)
+        CheckAlarms(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
     if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
     return due;
 }

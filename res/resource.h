@@ -8,6 +8,7 @@
 #define IDS_INIWRITEERROR       3
 #define IDS_INIPATHTITLE        4
 #define IDS_HELPOPENFAILED      5
+#define IDS_BROWSEPATHTOOLONG   6
 #define IDS_MENU_ALARM1         16
 #define IDS_MENU_ALARM2         17
 #define IDS_MENU_ALARM3         18

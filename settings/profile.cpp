@@ -41,14 +41,49 @@ static SHORT CodeToId(const CODEPAIR* table, UINT count, SHORT code, SHORT fallb
     return fallback;
 }
 
-void LocateSettingsFile(void) { ProgramFilePath(SettingsFilePath, "nozos", ".ini"); }
+void LocateSettingsFile(void) {
+    if (!ProgramFilePath(SettingsFilePath, sizeof(SettingsFilePath), "nozos", ".ini"))
+        WindowsDirectoryFilePath(SettingsFilePath, "nozos", ".ini");
+}
 
 static SHORT ReadNumber(LPCSTR key, int defaultValue) {
     return (SHORT)GetPrivateProfileInt(ProductCaption, key, defaultValue, SettingsFilePath);
 }
 
+// A text longer than its field (a hand-edited file) is cut on load. The
+// file keeps the user's longer value until the field is changed: a save of
+// the cut text would leave a path to a file that does not exist.
+typedef struct tagCUTTEXT {
+    char Key[32];
+    char Value[ALARM_MESSAGE_SIZE];
+} CUTTEXT;
+
+static CUTTEXT CutTexts[1 + 2 * ALARM_COUNT];
+static int CutTextCount;
+
+static int FindCutText(LPCSTR key) {
+    for (int i = 0; i < CutTextCount; i++)
+        if (lstrcmp(CutTexts[i].Key, key) == 0) return i;
+    return -1;
+}
+
+static void RememberCutText(LPCSTR key, LPCSTR value) {
+    int i = FindCutText(key);
+    if (i < 0) {
+        if (CutTextCount == (int)(sizeof(CutTexts) / sizeof(CutTexts[0]))) return;
+        i = CutTextCount++;
+    }
+    lstrcpyn(CutTexts[i].Key, key, sizeof(CutTexts[i].Key));
+    lstrcpyn(CutTexts[i].Value, value, sizeof(CutTexts[i].Value));
+}
+
+static void ForgetCutText(int i) { CutTexts[i] = CutTexts[--CutTextCount]; }
+
 static void ReadText(LPCSTR key, LPSTR buffer, int size) {
+    char longer[ALARM_MESSAGE_SIZE + 1];
     GetPrivateProfileString(ProductCaption, key, "", buffer, size, SettingsFilePath);
+    if (GetPrivateProfileString(ProductCaption, key, "", longer, size + 1, SettingsFilePath) > lstrlen(buffer))
+        RememberCutText(key, buffer);
 }
 
 static void AlarmKey(LPSTR key, LPCSTR format, int number) { wsprintf(key, format, number); }
@@ -128,6 +163,7 @@ static void LoadGeneralSettings(void) {
 }
 
 void LoadSettings(HWND hwndOwner) {
+    CutTextCount = 0;
     for (int i = 0; i < ALARM_COUNT; i++) LoadAlarm(i);
     Settings.WaveVolume = ReadNumber("WaveVolume", 10);
     if (IsFirstStart()) {
@@ -144,7 +180,12 @@ BOOL WriteProfileNumber(LPCSTR key, int value) {
 }
 
 static BOOL WriteProfileText(LPCSTR key, LPCSTR text) {
-    return WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
+    int cut = FindCutText(key);
+    BOOL written;
+    if (cut >= 0 && lstrcmp(CutTexts[cut].Value, text) == 0) return TRUE;
+    written = WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
+    if (written && cut >= 0) ForgetCutText(cut);
+    return written;
 }
 
 static void ReportSaveFailure(HWND hwndOwner) {

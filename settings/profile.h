@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
-#define SETTINGS_PATH_SIZE  90      // 79 bytes beside the program, 88 in the Windows directory
+#include "shell/winmain.h"
+
+#define SETTINGS_PATH_SIZE  FULL_PATH_SIZE    // beside the program however deep it lies
 
 extern char SettingsFilePath[SETTINGS_PATH_SIZE];
 

@@ -4,11 +4,9 @@
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
 
-#define HELP_PATH_SIZE 80
-
 void ShowHelp(HWND owner, WORD command, DWORD data) {
-    char path[HELP_PATH_SIZE + 10];
-    ProgramFilePath(path, "nozo", ".hlp");
+    char path[FULL_PATH_SIZE];
+    if (!ProgramFilePath(path, sizeof(path), "nozo", ".hlp")) WindowsDirectoryFilePath(path, "nozo", ".hlp");
     if (!WinHelp(owner, path, command, data)) {
         char text[60];
         LoadString(hInst, IDS_HELPOPENFAILED, text, sizeof(text));

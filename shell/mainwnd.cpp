@@ -28,13 +28,25 @@ HBRUSH VolumeBackgroundBrush;
 static HBITMAP DialogBackgroundBitmap;
 static HBITMAP VolumeBackgroundBitmap;
 
-// The working directory with exactly one backslash at its end; the root of
-// a drive already has one.
+// Cuts a directory path ending in a backslash back to the deepest directory
+// of it that fits `limit` bytes.
+static void CutToDirectoryThatFits(LPSTR dir, int limit) {
+    LPSTR end = dir;
+    for (LPSTR p = dir; *p != '\0' && p - dir < limit; p = AnsiNext(p))
+        if (*p == '\\') end = p + 1;
+    if (lstrlen(dir) > limit) *end = '\0';
+}
+
+// The working directory with exactly one backslash at its end (the root of
+// a drive already has one); one too deep for the buffer gives the deepest
+// directory above it that fits, one that cannot be read the user's home.
 static void SetBrowseDirectory(void) {
-    _getcwd(BrowseDirectory, BROWSE_DIRECTORY_SIZE - 1);
-    int length = lstrlen(BrowseDirectory);
-    if (length == 0 || *AnsiPrev(BrowseDirectory, BrowseDirectory + length) != '\\')
-        lstrcat(BrowseDirectory, "\\");
+    char dir[FULL_PATH_SIZE];
+    if (_getcwd(dir, sizeof(dir) - 1) == NULL) lstrcpy(dir, "C:\\");
+    int length = lstrlen(dir);
+    if (length == 0 || *AnsiPrev(dir, dir + length) != '\\') lstrcat(dir, "\\");
+    CutToDirectoryThatFits(dir, BROWSE_DIRECTORY_SIZE - 1);
+    lstrcpy(BrowseDirectory, dir);
 }
 
 // The values that stand wherever the settings file has nothing to say.
@@ -143,7 +155,10 @@ static void StartBlinkIfAnimated(void) {
     if (Settings.AnimateIcon == 1) StartBlink();
 }
 
-static void RememberIconPosition(LPARAM lParam) {
+// Only an icon has a position worth saving: a window that is hidden or not
+// yet minimized reports its client area, beside where an icon would be.
+static void RememberIconPosition(HWND hwnd, LPARAM lParam) {
+    if (!IsIconic(hwnd)) return;
     LastIconX = (SHORT)LOWORD(lParam);
     LastIconY = (SHORT)HIWORD(lParam);
 }
@@ -157,7 +172,7 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         DestroyClock(hwnd);
         return 0;
     case WM_MOVE:
-        RememberIconPosition(lParam);
+        RememberIconPosition(hwnd, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CLOSE:
         DestroyWindow(hwnd);

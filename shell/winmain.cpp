@@ -32,20 +32,40 @@ SHORT     AboutCountdown;
 HWND      AlarmNoticeWindow;
 HICON     DragIcon;
 
-// A file of the program's beside the program file (at most 79 bytes), or,
-// when the system cannot name that, in the Windows directory.
-void ProgramFilePath(LPSTR path, LPCSTR name, LPCSTR ext) {
-    char modulePath[80];
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], oldExt[_MAX_EXT];
-    HMODULE module = GetModuleHandle("nozos.exe");
+// The name part of a path: what follows its last backslash or colon.
+static LPSTR FileNameOf(LPSTR path) {
+    LPSTR name = path;
+    for (LPSTR p = path; *p != '\0'; p = AnsiNext(p))
+        if (*p == '\\' || *p == ':') name = p + 1;
+    return name;
+}
 
-    if (GetModuleFileName(module, modulePath, sizeof(modulePath)) > 0) {
-        _splitpath(modulePath, drive, dir, fname, oldExt);
-        _makepath(path, drive, dir, name, ext);
-        return;
-    }
-    GetWindowsDirectory(path, 79);
-    if (lstrlen(path) != 3 || path[2] != '\\') lstrcat(path, "\\");
+// A file of the program's beside the program file, whatever that file is
+// called and however deep it lies. FALSE when the system cannot name the
+// program file, names it only in part, or the path does not fit `size`.
+BOOL ProgramFilePath(LPSTR path, int size, LPCSTR name, LPCSTR ext) {
+    char modulePath[FULL_PATH_SIZE];
+    int length = GetModuleFileName(hInst, modulePath, sizeof(modulePath));
+    if (length <= 0 || length >= (int)sizeof(modulePath) - 1) return FALSE;
+    LPSTR fileName = FileNameOf(modulePath);
+    if ((int)(fileName - modulePath) + lstrlen(name) + lstrlen(ext) >= size) return FALSE;
+    lstrcpy(fileName, name);
+    lstrcat(fileName, ext);
+    lstrcpy(path, modulePath);
+    return TRUE;
+}
+
+// The same file in the Windows directory, where the program file cannot be
+// named; `path` holds FULL_PATH_SIZE bytes, which any directory fits. Where
+// even that directory cannot be named, the bare name, which the system
+// looks for there itself.
+void WindowsDirectoryFilePath(LPSTR path, LPCSTR name, LPCSTR ext) {
+    UINT room = FULL_PATH_SIZE - 2 - lstrlen(name) - lstrlen(ext);
+    UINT length = GetWindowsDirectory(path, room);
+    if (length == 0 || length >= room)
+        path[0] = '\0';
+    else if (lstrlen(path) != 3 || path[2] != '\\')
+        lstrcat(path, "\\");
     lstrcat(path, name);
     lstrcat(path, ext);
 }
@@ -126,10 +146,17 @@ static void OpenStartupAbout(void) {
 }
 
 // -32 or less in either coordinate (the -100 of a position never saved)
-// means there is no position to go back to.
+// means there is no position to go back to. The icon's place is set while
+// the window is still hidden, so that the icon first shows there.
 static void RestoreIconPosition(void) {
+    WINDOWPLACEMENT placement;
     if (Settings.RestorePosition != 1 || Settings.IconPosX < -31 || Settings.IconPosY < -31) return;
-    SetWindowPos(MainWindow, 0, Settings.IconPosX, Settings.IconPosY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    GetWindowPlacement(MainWindow, &placement);
+    placement.flags = WPF_SETMINPOSITION;
+    placement.ptMinPosition.x = Settings.IconPosX;
+    placement.ptMinPosition.y = Settings.IconPosY;
+    placement.showCmd = SW_HIDE;
+    SetWindowPlacement(MainWindow, &placement);
     if (Settings.HideIcon == 0) {
         ClockSample now;
         SampleClock(&now);
@@ -159,8 +186,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         SpeakOnceAndQuit();
         return RunMessageLoop();
     }
+    RestoreIconPosition();
     ShowClockIcon();
     OpenStartupAbout();
-    RestoreIconPosition();
     return RunMessageLoop();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #define PRODUCT_CAPTION_SIZE 20
+#define FULL_PATH_SIZE       4100    // the longest path the system gives, with room for a drive
 
 extern HWND      MainWindow;
 extern HINSTANCE hInst;
@@ -17,4 +18,5 @@ extern HWND      AlarmNoticeWindow;
 extern HICON     DragIcon;
 
 void ParseCommandLine(LPCSTR cmdLine);
-void ProgramFilePath(LPSTR path, LPCSTR name, LPCSTR ext);
+BOOL ProgramFilePath(LPSTR path, int size, LPCSTR name, LPCSTR ext);
+void WindowsDirectoryFilePath(LPSTR path, LPCSTR name, LPCSTR ext);

@@ -12,12 +12,12 @@
 #define BROWSER_TEXT_SIZE 80
 #define BROWSER_TYPED_MAX 78
 
-static char BrowserPattern[BROWSER_TEXT_SIZE];
+static char BrowserPattern[BROWSER_TEXT_SIZE + 8];  // a start directory of 79 bytes and its pattern
 static char DefaultExtension[5];
 static WORD ListingAttributes;
 static char NameBuffer[BROWSER_TEXT_SIZE];
 static char ResultDirectory[BROWSER_TEXT_SIZE];
-static char SavedDirectory[BROWSER_TEXT_SIZE];
+static char SavedDirectory[FULL_PATH_SIZE];  // however deep the clock was started
 
 // The last character as a whole character of the code page: the second byte
 // of a double-byte character is never taken for a backslash or a colon.
@@ -39,7 +39,7 @@ static BOOL ListDirectory(HWND hDlg, LPSTR text) {
 }
 
 static void OpenBrowser(HWND hDlg) {
-    _getcwd(SavedDirectory, BROWSER_TEXT_SIZE);
+    if (_getcwd(SavedDirectory, sizeof(SavedDirectory)) == NULL) SavedDirectory[0] = '\0';
     SendDlgItemMessage(hDlg, IDC_FILENAME, EM_LIMITTEXT, BROWSER_TEXT_SIZE, 0);
     ListDirectory(hDlg, BrowserPattern);
     SetDlgItemText(hDlg, IDC_FILENAME, BrowserPattern);
@@ -57,7 +57,7 @@ static void ListSelectionChanged(HWND hDlg) {
 }
 
 static void FinishBrowsing(HWND hDlg, int result) {
-    _chdir(SavedDirectory);
+    if (SavedDirectory[0] != '\0') _chdir(SavedDirectory);
     EndDialog(hDlg, result);
 }
 
@@ -70,10 +70,45 @@ static BOOL FindOrdinaryFile(LPCSTR name, LPSTR found) {
     return TRUE;
 }
 
-static void ChooseFile(HWND hDlg, LPCSTR name) {
-    _getcwd(ResultDirectory, BROWSER_TEXT_SIZE - 1);
-    if (LastCharacter(ResultDirectory) != '\\') lstrcat(ResultDirectory, "\\");
-    lstrcpy(NameBuffer, name);
+// A name typed with a directory of its own (..\CHIME, C:\SOUNDS\CHIME) was
+// found there: that directory is the chosen file's.
+static BOOL EnterTypedDirectory(LPCSTR typed) {
+    char drive[_MAX_DRIVE], dir[_MAX_DIR], place[_MAX_DRIVE + _MAX_DIR];
+    _splitpath(typed, drive, dir, NULL, NULL);
+    if (drive[0] == '\0' && dir[0] == '\0') return TRUE;
+    wsprintf(place, "%s%s", (LPSTR)drive, (LPSTR)dir);
+    return _chdir(place) == 0;
+}
+
+// The working directory ending in a backslash, when it and `name` fit in a
+// stored path.
+static BOOL GetChosenDirectory(LPSTR dir, LPCSTR name) {
+    if (_getcwd(dir, BROWSER_TEXT_SIZE - 1) == NULL) return FALSE;
+    if (LastCharacter(dir) != '\\') lstrcat(dir, "\\");
+    return lstrlen(dir) + lstrlen(name) < WAVE_PATH_SIZE;
+}
+
+static void RefuseLongPath(HWND hDlg) {
+    char text[100];
+    LoadString(hInst, IDS_BROWSEPATHTOOLONG, text, sizeof(text));
+    MessageBox(hDlg, text, ProductCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A choice that cannot be stored whole is refused here, before anything of
+// it reaches the caller.
+static void ChooseFile(HWND hDlg, LPCSTR typed, LPCSTR found) {
+    char listed[FULL_PATH_SIZE], dir[BROWSER_TEXT_SIZE];
+    if (_getcwd(listed, sizeof(listed)) == NULL || !EnterTypedDirectory(typed)) {
+        MessageBeep(0);
+        return;
+    }
+    if (!GetChosenDirectory(dir, found)) {
+        _chdir(listed);
+        RefuseLongPath(hDlg);
+        return;
+    }
+    lstrcpy(ResultDirectory, dir);
+    lstrcpy(NameBuffer, found);
     FinishBrowsing(hDlg, 1);
 }
 
@@ -81,12 +116,12 @@ static void TakeTypedFileName(HWND hDlg, int typedLength) {
     char found[BROWSER_TEXT_SIZE];
     NameBuffer[typedLength] = '\0';
     if (FindOrdinaryFile(NameBuffer, found)) {
-        ChooseFile(hDlg, found);
+        ChooseFile(hDlg, NameBuffer, found);
         return;
     }
     if (typedLength + lstrlen(DefaultExtension) < BROWSER_TEXT_SIZE) lstrcat(NameBuffer, DefaultExtension);
     if (FindOrdinaryFile(NameBuffer, found)) {
-        ChooseFile(hDlg, found);
+        ChooseFile(hDlg, NameBuffer, found);
         return;
     }
     MessageBeep(0);
@@ -192,7 +227,7 @@ BOOL CALLBACK DLGFILESELECTPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
 
 BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR defaultExtension, WORD attributes,
                    LPSTR directory, LPSTR name) {
-    lstrcpyn(BrowserPattern, startPattern, BROWSER_TEXT_SIZE);
+    lstrcpyn(BrowserPattern, startPattern, sizeof(BrowserPattern));
     lstrcpyn(DefaultExtension, defaultExtension, sizeof(DefaultExtension));
     ListingAttributes = attributes;
     FARPROC proc = MakeProcInstance((FARPROC)DLGFILESELECTPROC, instance);
@@ -204,18 +239,14 @@ BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR d
 }
 
 // The callers' way in: starts where the last choice was made and, on OK,
-// joins the directory and the name into `path` (80 bytes). A path that
-// would not fit is refused rather than cut short.
+// joins the directory and the name into `path` (80 bytes), which the
+// browser has made sure they fit.
 BOOL BrowseWaveFile(HWND owner, LPSTR path) {
     char pattern[BROWSE_DIRECTORY_SIZE + 8];
     wsprintf(pattern, "%s*%s", (LPSTR)BrowseDirectory, (LPSTR)".WAV");
     if (!BrowseForFile(hInst, owner, pattern, BrowseExtension, DDL_DRIVES | DDL_DIRECTORY, BrowseDirectory,
                        BrowseFileName))
         return FALSE;
-    if (lstrlen(BrowseDirectory) + lstrlen(BrowseFileName) >= WAVE_PATH_SIZE) {
-        MessageBeep(0);
-        return FALSE;
-    }
     wsprintf(path, "%s%s", (LPSTR)BrowseDirectory, (LPSTR)BrowseFileName);
     return TRUE;
 }

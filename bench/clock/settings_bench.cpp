@@ -2,12 +2,15 @@
 // nozos.ini in a temporary directory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include <windows.h>
 
-#include "kernel/file_replace.h"
+#include "kernel/profile_store.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "res/resource.h"
@@ -28,7 +31,9 @@ public:
         LoadString(hInst, IDS_PRODUCTCAPTION, ProductCaption, sizeof ProductCaption);
         LocateSettingsFile();
         SaveSettings(0);
+        win16::kernel::WritePendingProfiles();
     }
+    const std::string& Directory() const { return directory_; }
     ~ClockModule() {
         win16::kernel::StopModule();
         std::filesystem::remove_all(directory_);
@@ -55,21 +60,53 @@ void SetEveryNumber(SHORT value) {
             *field = value;
 }
 
-// Every key changes at every save, as at the first save after a hand edit.
+// How often nozos.ini is put in place: renamed over or written and closed.
+class ReplacementCounter {
+public:
+    explicit ReplacementCounter(const std::string& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ReplacementCounter() { close(fd_); }
+    int64_t Count() {
+        alignas(inotify_event) char buffer[16384];
+        ssize_t n;
+        while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string_view(event->name) == "nozos.ini") ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int64_t count_ = 0;
+};
+
+// Every key changes at every save, as at the first save after a hand edit;
+// the save ends as the message loop ends it, with the pending file written.
 void BM_SaveSettingsAllChanged(benchmark::State& state) {
     ClockModule module;
+    ReplacementCounter replacements(module.Directory());
     SHORT value = 0;
     for (auto _ : state) {
         SetEveryNumber(value ^= 1);
         SaveSettings(0);
+        win16::kernel::WritePendingProfiles();
     }
-    win16::kernel::FlushReplacedFiles();
+    state.counters["replacements_per_save"] =
+        static_cast<double>(replacements.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SaveSettingsAllChanged)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSettingsUnchanged(benchmark::State& state) {
     ClockModule module;
-    for (auto _ : state) SaveSettings(0);
+    for (auto _ : state) {
+        SaveSettings(0);
+        win16::kernel::WritePendingProfiles();
+    }
 }
 BENCHMARK(BM_SaveSettingsUnchanged)->Unit(benchmark::kMillisecond);
 

@@ -20,7 +20,7 @@ long ResidentKiB() {
 }
 
 void Report(const char* when) {
-    std::printf("%-14s heap in use %8zu bytes   GDI objects %3zu   resident %6ld KiB\n", when,
+    std::printf("%-14s heap in use %8zu bytes   GDI objects %3d   resident %6ld KiB\n", when,
                 static_cast<size_t>(mallinfo2().uordblks), win16::gdi::LiveObjects().Total(), ResidentKiB());
 }
 

@@ -6,11 +6,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kernel/dospath.h"
 #include "kernel/module_state.h"
+#include "kernel/profile_store.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -34,13 +36,25 @@ std::vector<Key> MakeKeys() {
     return keys;
 }
 
+// Sections of other programs, about `size` bytes of them, as a shared
+// profile file collects them.
+std::string OtherSections(size_t size) {
+    std::string text;
+    for (int n = 0; text.size() < size; ++n)
+        text += "[Other Program " + std::to_string(n) + "]\r\nWindowPos=10,20,300,400\r\nRecentFile=C:\\DOCS\\REPORT" +
+                std::to_string(n) + ".TXT\r\n\r\n";
+    return text;
+}
+
 class Workspace {
 public:
-    Workspace() {
+    // `others` bytes of other programs' sections come first in the file.
+    explicit Workspace(size_t others = 0) {
         std::string pattern = (std::filesystem::temp_directory_path() / "kernel-bench-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         win16::kernel::StartModule({dir_ + "/program"});
         file_ = *win16::dos::ToDosPath(dir_ + "/settings.ini");
+        if (others > 0) std::ofstream(UnixFile(), std::ios::binary) << OtherSections(others);
     }
     ~Workspace() {
         win16::kernel::StopModule();
@@ -60,25 +74,24 @@ void SaveAll(const Workspace& ws, const std::vector<Key>& keys, int generation) 
                                                : std::to_string((static_cast<int>(i) + generation) % 300 - 1);
         if (!WritePrivateProfileString(kSection, keys[i].name.c_str(), value.c_str(), ws.File())) std::abort();
     }
+    win16::kernel::WritePendingProfiles();  // the burst is over: one new file
 }
 
-// Every value changed: each of the 103 writes puts a new file on disk.
+// Every value changed: the burst of 103 writes puts one new file on disk.
 void BM_Save103Changed(benchmark::State& state) {
-    Workspace ws;
+    Workspace ws(static_cast<size_t>(state.range(0)));
     const std::vector<Key> keys = MakeKeys();
     int generation = 0;
     for (auto _ : state) SaveAll(ws, keys, ++generation);
 }
-BENCHMARK(BM_Save103Changed)->Unit(benchmark::kMillisecond);
 
 // The common save: the settings did not change since the last one.
 void BM_Save103Unchanged(benchmark::State& state) {
-    Workspace ws;
+    Workspace ws(static_cast<size_t>(state.range(0)));
     const std::vector<Key> keys = MakeKeys();
     SaveAll(ws, keys, 1);
     for (auto _ : state) SaveAll(ws, keys, 1);
 }
-BENCHMARK(BM_Save103Unchanged)->Unit(benchmark::kMillisecond);
 
 void LoadAll(const Workspace& ws, const std::vector<Key>& keys) {
     char text[100];
@@ -93,16 +106,15 @@ void LoadAll(const Workspace& ws, const std::vector<Key>& keys) {
 }
 
 void BM_Load103(benchmark::State& state) {
-    Workspace ws;
+    Workspace ws(static_cast<size_t>(state.range(0)));
     const std::vector<Key> keys = MakeKeys();
     SaveAll(ws, keys, 1);
     for (auto _ : state) LoadAll(ws, keys);
 }
-BENCHMARK(BM_Load103)->Unit(benchmark::kMillisecond);
 
 // A load right after another program rewrote the file: it is parsed again.
 void BM_Load103AfterOutsideEdit(benchmark::State& state) {
-    Workspace ws;
+    Workspace ws(static_cast<size_t>(state.range(0)));
     const std::vector<Key> keys = MakeKeys();
     SaveAll(ws, keys, 1);
     for (auto _ : state) {
@@ -112,7 +124,15 @@ void BM_Load103AfterOutsideEdit(benchmark::State& state) {
         LoadAll(ws, keys);
     }
 }
-BENCHMARK(BM_Load103AfterOutsideEdit)->Unit(benchmark::kMillisecond);
+
+// Each beside a plain file and beside 1 MB of other programs' sections.
+void BesidePlainAndOtherSections(benchmark::internal::Benchmark* b) {
+    b->ArgName("other_bytes")->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Save103Changed)->Apply(BesidePlainAndOtherSections);
+BENCHMARK(BM_Save103Unchanged)->Apply(BesidePlainAndOtherSections);
+BENCHMARK(BM_Load103)->Apply(BesidePlainAndOtherSections);
+BENCHMARK(BM_Load103AfterOutsideEdit)->Apply(BesidePlainAndOtherSections);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "clock_harness.h"
+#include "dialog_helpers.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/winmain.h"
@@ -230,6 +231,33 @@ TEST(Alarms, AClockSetBackRingsNoAlarmTwiceAndKeepsTicking) {
     clock.Runner().Clock().JumpWall(int64_t(kDay) - int64_t(kHour));
     clock.RunFor(kHour);
     EXPECT_EQ(Rings(clock, start).size(), 2u);
+}
+
+// A settings dialog's Cancel puts back what the dialog changed, not the
+// hold of all alarms, which the menu still shows.
+TEST(Alarms, CancelInASettingsDialogKeepsTheHold) {
+    for (UINT command : {IDM_OPTIONS, IDM_INTERVAL, IDM_ALARM2}) {
+        SCOPED_TRACE(command);
+        const pid_t child = fork();
+        if (child == 0) {
+            const char* start = "2026-12-21 07:28:00";
+            ClockHarness clock(start);
+            clock.WriteSettings(SettingsFile(AlarmKeys(1, {"AlarmEnable=1", "AlarmHour=7", "AlarmMin=30",
+                                                           "AlarmSound=121", "AlarmPopup=312", "AlarmWeek=0"})));
+            clock.Start("-N");
+            clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HOLDALARMS, 0); });
+            HWND dlg = OpenFromMenu(clock, command);
+            Click(clock, dlg, IDC_CANCEL);
+            const bool closed = !IsWindow(dlg);
+            clock.RunFor(5 * kMinute);
+            const bool ok = closed && Settings.EnableAllAlarm == 0 && MenuChecked(IDM_HOLDALARMS) &&
+                            Rings(clock, start).empty();
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 
 }  // namespace

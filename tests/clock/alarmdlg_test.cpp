@@ -9,7 +9,6 @@
 
 namespace {
 
-std::string Sjis(const char* utf8) { return *win16::cp932::FromUtf8(utf8); }
 
 bool MenuChecked(UINT command) {
     return (GetMenuState(GetSystemMenu(MainWindow, FALSE), command, MF_BYCOMMAND) & MF_CHECKED) != 0;

@@ -36,14 +36,17 @@ void RequireFirstStartOfProcess() {
 
 }  // namespace
 
-ClockHarness::ClockHarness(const char* local_time, win16::mmsystem::RecordingSink::Devices devices)
+ClockHarness::ClockHarness(const char* local_time, win16::mmsystem::RecordingSink::Devices devices,
+                           const std::string& program)
     : directory_(MakeTemporaryDirectory()),
+      program_(directory_ / program),
       sound_(std::make_shared<win16::mmsystem::RecordingSink>(std::move(devices))),
       runner_(OptionsAt(local_time)) {
     std::filesystem::create_directory(directory_ / "run");
     setenv("XDG_RUNTIME_DIR", (directory_ / "run").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
-    win16::kernel::StartModule({(directory_ / "nozos").string()});
+    std::filesystem::create_directories(ProgramDirectory());
+    win16::kernel::StartModule({program_.string()});
     win16::mmsystem::SoundConfig sound;
     sound.output = win16::mmsystem::SoundConfig::Output::kRecording;
     sound.recording = sound_;

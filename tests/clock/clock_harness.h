@@ -18,12 +18,16 @@
 
 class ClockHarness {
 public:
-    // `local_time` is "YYYY-MM-DD HH:MM:SS".
+    // `local_time` is "YYYY-MM-DD HH:MM:SS"; `program` is the program file,
+    // relative to the harness's directory (its directories are made).
     explicit ClockHarness(const char* local_time = "2026-12-20 13:47:00",
-                          win16::mmsystem::RecordingSink::Devices devices = {});
+                          win16::mmsystem::RecordingSink::Devices devices = {}, const std::string& program = "nozos");
     ~ClockHarness();
 
-    std::filesystem::path SettingsPath() const { return directory_ / "nozos.ini"; }
+    // The harness's own directory: the program's, unless told otherwise.
+    const std::filesystem::path& Directory() const { return directory_; }
+    std::filesystem::path ProgramDirectory() const { return program_.parent_path(); }
+    std::filesystem::path SettingsPath() const { return ProgramDirectory() / "nozos.ini"; }
     void WriteSettings(std::string_view bytes) const;
     std::string ReadSettings() const;
 
@@ -49,6 +53,7 @@ public:
 
 private:
     std::filesystem::path directory_;
+    std::filesystem::path program_;
     std::shared_ptr<win16::mmsystem::RecordingSink> sound_;
     win16::testing::ProgramRunner runner_;
     std::string command_line_;

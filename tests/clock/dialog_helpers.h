@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clock_harness.h"
+#include "kernel/cp932.h"
 #include "shell/winmain.h"
 
 // Picks a system-menu item; the dialog it opens stays open (the call is
@@ -20,6 +21,9 @@ inline void Click(ClockHarness& clock, HWND dlg, int id) {
     clock.Call([=] { SendMessage(dlg, WM_COMMAND, id, MAKELPARAM(GetDlgItem(dlg, id), BN_CLICKED)); });
     clock.RunUntilIdle();
 }
+
+// A text of the clock's, in the code page 932 it shows it in.
+inline std::string Sjis(const char* utf8) { return *win16::cp932::FromUtf8(utf8); }
 
 inline std::string Text(HWND dlg, int id) {
     char text[256] = "";

@@ -25,7 +25,8 @@ TEST(HostileInput, APasteOfTenKilobytesStopsAtTheFieldsLimit) {
     HWND dlg = OpenMessageDialog(clock);
     win16::user::Clipboard().SetText(std::string(10 * 1024, 'p'));
     clock.Call([=] { SendDlgItemMessage(dlg, IDC_MESSAGEEDIT, WM_PASTE, 0, 0); });
-    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(101, 'p'));
+    // What the field shows is what is kept: nothing is dropped on OK.
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'p'));
     Click(clock, dlg, IDC_CONFIRM);
     EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), std::string(100, 'p'));
 }
@@ -37,15 +38,17 @@ TEST(HostileInput, ADoubleByteCharacterThatWouldNotFitIsRefusedWhole) {
     HWND edit = GetDlgItem(dlg, IDC_MESSAGEEDIT);
     clock.Call([=] {
         SetFocus(edit);
-        for (int i = 0; i < 100; i++) SendMessage(edit, WM_CHAR, 'a', 1);
+        for (int i = 0; i < 99; i++) SendMessage(edit, WM_CHAR, 'a', 1);
         // あ is 0x82 0xA0: one byte of room is left, not two.
         SendMessage(edit, WM_CHAR, 0x82, 1);
         SendMessage(edit, WM_CHAR, 0xA0, 1);
     });
-    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'a'));
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(99, 'a'));
     // The byte of room that was left still takes a single-byte character.
     clock.Call([=] { SendMessage(edit, WM_CHAR, 'b', 1); });
-    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(100, 'a') + "b");
+    EXPECT_EQ(Text(dlg, IDC_MESSAGEEDIT), std::string(99, 'a') + "b");
+    Click(clock, dlg, IDC_CONFIRM);
+    EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), std::string(99, 'a') + "b");
 }
 
 TEST(HostileInput, ATimeFieldTakesNoMoreThanTwoCharacters) {
@@ -98,6 +101,55 @@ TEST(HostileInput, TheBrowserRefusesAMissingOrUnreadableDirectoryAndStaysWhereIt
     Click(clock, browser, IDC_CANCEL);
     EXPECT_FALSE(IsWindow(browser));
     chmod((home / "locked").c_str(), 0700);
+}
+
+}  // namespace
+
+namespace {
+
+int OpenDialogs() {
+    int count = 0;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(w, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(w)) ++count;
+    }
+    return count;
+}
+
+// Commands faster than a person, posted while a dialog runs: the dialog
+// already open comes forward, nothing opens a second one, nothing else is
+// carried out until it closes; the speaking and the alarms go on.
+TEST(HostileInput, CommandsPostedWhileADialogRunsOpenNothingMore) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.Start("-N");
+    const HWND interval = OpenFromMenu(clock, IDM_INTERVAL);
+    const HWND about = OpenFromMenu(clock, IDM_ABOUT);  // nothing comes of it either
+    EXPECT_EQ(about, interval);
+    const SHORT held = Settings.EnableAllAlarm;
+    int posted = 0;
+    clock.Call([&] {
+        const UINT commands[] = {IDM_INTERVAL, IDM_OPTIONS, IDM_HOLDALARMS, IDM_ALARM3};
+        // Until the queue is full: it takes no more than it holds.
+        while (posted < 100000 && PostMessage(MainWindow, WM_SYSCOMMAND, commands[posted % 4], 0)) ++posted;
+    });
+    EXPECT_GT(posted, 1000);
+    EXPECT_LT(posted, 100000) << "the queue of posted messages is bounded";
+    clock.RunUntilIdle();
+    clock.Call([] {
+        PostMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0);
+        PostMessage(MainWindow, WM_COMMAND, IDM_SPEAKTIME, 0);
+    });
+    clock.RunUntilIdle();
+    EXPECT_EQ(OpenDialogs(), 1);
+    EXPECT_EQ(GetActiveWindow(), interval);
+    EXPECT_EQ(Settings.EnableAllAlarm, held);
+    EXPECT_FALSE(clock.SoundRequests().empty()) << "the time is still spoken";
+    Click(clock, interval, IDC_CANCEL);
+    EXPECT_EQ(OpenDialogs(), 0);
+    const HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    EXPECT_EQ(OpenDialogs(), 1) << "once it has closed, the menu works again";
+    Click(clock, options, IDC_CANCEL);
 }
 
 }  // namespace

@@ -116,6 +116,31 @@ TEST(SettingsFile, HandEditedValuesLoadAsTheirRulesSayAndForeignLinesStay) {
     EXPECT_EQ(Line(file, "AlarmPopup2"), "AlarmPopup2=310");
 }
 
+// A value longer than its field is cut on load; saving the cut value would
+// point at a file that does not exist. It stays until the field changes.
+TEST(SettingsFile, AValueCutOnLoadIsNotWrittenBackUntilItChanges) {
+    ClockHarness clock;
+    // The cut falls inside a double-byte character at byte 79.
+    const std::string longPath = "C:\\" + std::string(75, 'p') + "\x82\xA0" + std::string(197, 'q') + ".WAV";
+    const std::string hugeMessage(1 << 20, 'm');
+    const std::string fitting = "C:\\" + std::string(72, 'f') + ".WAV";  // 79 bytes: not cut
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", "NTimeWaveFile=" + longPath, "AlarmMsgString1=" + hugeMessage,
+                                      "AlarmMsgString2=" + hugeMessage, "AlarmWaveFileN3=" + fitting}));
+    clock.Start("-N");
+    EXPECT_EQ(std::string(Settings.NTimeWaveFile), longPath.substr(0, 78));
+    EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), hugeMessage.substr(0, 100));
+    clock.Call([] {
+        lstrcpy(Settings.Alarm[1].AlarmMsgString, "changed");
+        SaveSettings(MainWindow);
+    });
+    clock.Close();
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "NTimeWaveFile"), "NTimeWaveFile=" + longPath);
+    EXPECT_EQ(Line(file, "AlarmMsgString1"), "AlarmMsgString1=" + hugeMessage);
+    EXPECT_EQ(Line(file, "AlarmMsgString2"), "AlarmMsgString2=changed");
+    EXPECT_EQ(Line(file, "AlarmWaveFileN3"), "AlarmWaveFileN3=" + fitting);
+}
+
 struct ConversionCase {
     const char* stored;
     SHORT loaded;
@@ -226,5 +251,35 @@ TEST(SettingsFile, ASaveCutShortByAFullDiskKeepsTheKeysBeforeAndLeavesTheRest) {
     clock.Call([] { SaveSettings(MainWindow); });
     EXPECT_EQ(Line(clock.ReadSettings(), "CaptionType"), "CaptionType=162");
 }
+
+// The saved icon position is the icon's own, and only an icon that was
+// really placed or moved saves one: a hidden window has no icon.
+struct IconPositionCase {
+    const char* name;
+    const char* hide_icon;
+    const char* restore_position;
+};
+
+void PrintTo(const IconPositionCase& c, std::ostream* out) { *out << c.name; }
+
+class SavedIconPosition : public testing::TestWithParam<IconPositionCase> {};
+
+TEST_P(SavedIconPosition, StaysWhereTheIconWas) {
+    ClockHarness clock;
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", GetParam().hide_icon, GetParam().restore_position,
+                                      "IconPosX=500", "IconPosY=300"}));
+    clock.Start("-N");
+    clock.RunFor(3000);
+    clock.Close();
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "IconPosX") + " " + Line(file, "IconPosY"), "IconPosX=500 IconPosY=300");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SavedIconPosition,
+    testing::Values(IconPositionCase{"HiddenAndRestored", "HideIcon=1", "RestorePosition=1"},
+                    IconPositionCase{"HiddenNeverPlaced", "HideIcon=1", "RestorePosition=0"},
+                    IconPositionCase{"ShownAndRestored", "HideIcon=0", "RestorePosition=1"}),
+    [](const testing::TestParamInfo<IconPositionCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 // WinHelp: what it refuses, and the viewer it starts and ends.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 
 #include "dialog_fixture.h"
 #include "help/help_channel.h"
+#include "help/help_file.h"
 #include "help/winhelp.h"
 #include "kernel/dospath.h"
 #include "kernel/module_state.h"
@@ -55,6 +59,26 @@ TEST_F(WinHelpTest, AMissingFileOrViewerOrAnUnknownCommandFails) {
     EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0)) << "nothing to end is no failure";
 }
 
+// Refused at once, each of them: never a wait on a FIFO, a read without end,
+// a file's worth of memory for a sparse gigabyte, or an exception.
+TEST_F(WinHelpTest, WhatIsNotAHelpFileOfSaneSizeFailsAtOnce) {
+    RunAs(WINHELP_PATH);
+    const fs::path dir = fs::temp_directory_path() / ("nozos-help-" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.hlp");
+    ASSERT_EQ(mkfifo((dir / "fifo.hlp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.hlp");
+    std::ofstream(dir / "huge.hlp") << "W16HLP";
+    fs::resize_file(dir / "huge.hlp", 1ull << 30);
+    fs::copy_file(TEST_HELP_FILE, dir / "cut.hlp");
+    fs::resize_file(dir / "cut.hlp", fs::file_size(dir / "cut.hlp") - 1);
+    for (const char* name : {"folder.hlp", "fifo.hlp", "zero.hlp", "huge.hlp", "cut.hlp"}) {
+        EXPECT_FALSE(WinHelp(Owner(), Dos((dir / name).string()).c_str(), HELP_INDEX, 0)) << name;
+        EXPECT_FALSE(win16::help::ReadHelpFile((dir / name).string())) << name;
+    }
+    EXPECT_FALSE(win16::help::RunningViewer());
+    fs::remove_all(dir);
+}
+
 TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
     setenv("NOZOS_DISPLAY", "none", 1);
     RunAs(WINHELP_PATH);
@@ -70,23 +94,56 @@ TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
     EXPECT_TRUE(Ends(*viewer));
 }
 
-// An installed program: PREFIX/bin/<program> beside the viewer, and the
-// help file not beside them but in PREFIX/share/<module>/.
+// A viewer that ends by itself (its window closed) is reaped while the
+// program waits for messages, not only at the next help request.
+bool IsZombieOrGone(pid_t pid, bool* zombie) {
+    *zombie = false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t paren = line.rfind(')');
+    *zombie = paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+    return *zombie;
+}
+
+TEST_F(WinHelpTest, AViewerThatEndsIsReapedWhileTheProgramWaits) {
+    setenv("NOZOS_DISPLAY", "none", 1);
+    RunAs(WINHELP_PATH);
+    ASSERT_TRUE(WinHelp(Owner(), Dos(TEST_HELP_FILE).c_str(), HELP_INDEX, 0));
+    const pid_t viewer = win16::help::RunningViewer().value();
+    kill(viewer, SIGTERM);
+    bool zombie = false;
+    for (int i = 0; i < 250 && !(IsZombieOrGone(viewer, &zombie) && !zombie); ++i) {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(zombie) << "the ended viewer is left a zombie";
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(viewer)));
+}
+
+// An installed program: PREFIX/bin/<program>, the viewer among its helpers
+// in PREFIX/libexec/<module>/ (or the older PREFIX/lib/<module>/), and the
+// help file in PREFIX/share/<module>/.
 TEST_F(WinHelpTest, AnInstalledProgramFindsItsHelpInItsDataDirectory) {
     setenv("NOZOS_DISPLAY", "none", 1);
-    char pattern[] = "/tmp/winhelp-prefix-XXXXXX";
-    const fs::path prefix = mkdtemp(pattern);
-    fs::create_directories(prefix / "bin");
-    fs::create_directories(prefix / "share" / "myprog");
-    fs::create_symlink(WINHELP_PATH, prefix / "bin" / "winhelp");
-    fs::copy_file(TEST_HELP_FILE, prefix / "share" / "myprog" / "my.hlp");
-    RunAs((prefix / "bin" / "myprog").string());
-    const std::string beside = Dos((prefix / "bin" / "my.hlp").string());
-    EXPECT_TRUE(WinHelp(Owner(), beside.c_str(), HELP_INDEX, 0));
-    EXPECT_TRUE(win16::help::RunningViewer());
-    EXPECT_FALSE(WinHelp(Owner(), Dos((prefix / "bin" / "other.hlp").string()).c_str(), HELP_INDEX, 0));
-    EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0));
-    fs::remove_all(prefix);
+    for (const char* helpers : {"libexec", "lib"}) {
+        SCOPED_TRACE(helpers);
+        char pattern[] = "/tmp/winhelp-prefix-XXXXXX";
+        const fs::path prefix = mkdtemp(pattern);
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(prefix / "share" / "myprog");
+        fs::create_directories(prefix / helpers / "myprog");
+        fs::create_symlink(WINHELP_PATH, prefix / helpers / "myprog" / "winhelp");
+        fs::copy_file(TEST_HELP_FILE, prefix / "share" / "myprog" / "my.hlp");
+        RunAs((prefix / "bin" / "myprog").string());
+        const std::string beside = Dos((prefix / "bin" / "my.hlp").string());
+        EXPECT_TRUE(WinHelp(Owner(), beside.c_str(), HELP_INDEX, 0));
+        EXPECT_TRUE(win16::help::RunningViewer());
+        EXPECT_FALSE(WinHelp(Owner(), Dos((prefix / "bin" / "other.hlp").string()).c_str(), HELP_INDEX, 0));
+        EXPECT_TRUE(WinHelp(Owner(), nullptr, HELP_QUIT, 0));
+        fs::remove_all(prefix);
+    }
 }
 
 TEST(HelpChannel, RequestLines) {

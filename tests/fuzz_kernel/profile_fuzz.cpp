@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view value = Take(input);
     const std::string_view file = input;
 
-    ProfileDocument doc = ProfileDocument::Parse(file);
+    ProfileDocument doc = ProfileDocument::Parse(std::string(file));
+    FUZZ_CHECK(doc.ByteSize() == file.size());
     FUZZ_CHECK(doc.Serialize() == file);
     if (!ProfileDocument::IsWritableSection(section) || !ProfileDocument::IsWritableKey(key)) return 0;
     const Snapshot before = AllValues(doc);
@@ -139,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::string written = doc.Serialize();
+    FUZZ_CHECK(doc.ByteSize() == written.size());
     const std::vector<Line> new_lines = Lines(written);
     if (op == 0) {
         // One value rewritten in place, or up to three lines added (an

@@ -1,5 +1,7 @@
 // The end of a desktop session: SIGTERM, SIGHUP and SIGINT close the
 // program with WM_CLOSE, once, and never in the middle of a message.
+#include <pthread.h>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -121,7 +123,7 @@ TEST(SessionEndProcess, SigtermWhileBusyEndsThePeerCleanly) {
     ASSERT_TRUE(peer.NextLine().value_or("").starts_with("ready"));
     {
         win16::user::StartUser();
-        win16::ipc::StartDesktopSession(kPeerModule);
+        win16::ipc::StartDesktopSession(kPeerModule, "headless");
         PostMessage(FindWindow(kPeerClass, NULL), kPeerBusy, 0, 500);
         win16::ipc::StopDesktopSession();
         win16::user::StopUser();
@@ -131,6 +133,24 @@ TEST(SessionEndProcess, SigtermWhileBusyEndsThePeerCleanly) {
     peer.Signal(SIGTERM);
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{peer.Lines()[0], "begin", "end", "close", "destroy", "exit"}));
+}
+
+// A signal that comes before the program's loop runs (here one pending,
+// blocked, from the start) still closes it the proper way once it does.
+TEST(SessionEndProcess, ASignalPendingAtStartClosesThePeerOnceItRuns) {
+    RuntimeDir runtime;
+    sigset_t term, saved;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, &saved);
+    ChildProcess peer(IPC_PEER, {kPeerClass}, runtime.Path());
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    peer.Signal(SIGTERM);
+    EXPECT_EQ(peer.Wait(), 0);
+    ASSERT_FALSE(peer.Lines().empty());
+    EXPECT_TRUE(peer.Lines()[0].starts_with("ready"));
+    EXPECT_EQ(std::vector<std::string>(peer.Lines().begin() + 1, peer.Lines().end()),
+              (std::vector<std::string>{"close", "destroy", "exit"}));
 }
 
 }  // namespace

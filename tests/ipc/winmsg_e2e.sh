@@ -63,10 +63,18 @@ expect 2 "" "winmsg: WPARAM must be a number from 0 to 65535" -- post X WM_USER 
 expect 2 "" "winmsg: LPARAM must be a 32-bit number" -- post X WM_USER 1 0x100000000
 expect 2 "" "winmsg: unknown option --bogus" -- --bogus post X WM_CLOSE
 expect 0 "usage: winmsg*" "" -- --help
+# A module name is a plain file name; nothing outside the runtime directory
+# is looked at or changed.
+chmod 0755 "$run"
+for module in .. . .hidden ../x a/b ""; do
+    expect 2 "" "winmsg: the module name \"$module\" is not a plain file name" -- --module="$module" post X WM_CLOSE
+done
+[ "$(stat -c %a "$run")" = 755 ] || fail "the runtime directory's mode changed"
 
 # No such window: 1, naming the class as given.
 expect 1 "" "winmsg: no window of class \"NoSuch\" is running" -- post NoSuch WM_CLOSE
 expect 1 "" "winmsg: no window of class \"NoSuch\" is running" -- --module ipc_peer send NoSuch 1224
+expect 1 "" "winmsg: no main window of ipc_peer is running" -- --module ipc_peer post - 1224
 
 start_peer IpcPeer
 expect 0 "4002" "" -- --module ipc_peer send IpcPeer WM_USER+1 4 2
@@ -85,6 +93,10 @@ expect 1 "" "winmsg: no window of class \"IpcPeer\" is running" -- --module ipc_
 start_peer 時計
 expect 0 "" "" -- --module ipc_peer post 時計 WM_USER+200 1 2
 wait_for_line "message 1224 1 2"
+# "-" reaches the module's main window without its class name.
+expect 0 "" "" -- --module ipc_peer post - WM_USER+200 3 4
+wait_for_line "message 1224 3 4"
+expect 0 "5006" "" -- --module ipc_peer send - WM_USER+1 5 6
 kill "$peer_pid"
 wait "$peer_pid"
 

@@ -1,6 +1,9 @@
 // The Windows profile functions on real files: values, limits, failures,
 // crash safety, the cache and the per-user redirect.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -9,13 +12,28 @@
 
 #include "kernel/dospath.h"
 #include "kernel/module_state.h"
+#include "kernel/profile_store.h"
 #include "kernel_fixture.h"
 #include "win16/kernel.h"
 
 namespace {
 
-using kernel_test::ReadFile;
 using kernel_test::WriteFile;
+
+// The file once the burst of writes is over and they reached the disk.
+std::string OnDisk(const std::string& path) {
+    win16::kernel::WritePendingProfiles();
+    return kernel_test::ReadFile(path);
+}
+
+size_t FilesIn(const std::string& dir) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 class ProfileApi : public testing::Test {
 protected:
@@ -89,22 +107,22 @@ TEST_F(ProfileApi, WritesCreateDeleteKeysAndSections) {
     ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", file.c_str()));
     ASSERT_TRUE(WritePrivateProfileString("Sec", "B", "-1", file.c_str()));
     ASSERT_TRUE(WritePrivateProfileString("Other", "C", "x", file.c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/NEW.INI"), "[Sec]\r\nA=1\r\nB=-1\r\n\r\n[Other]\r\nC=x\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/NEW.INI"), "[Sec]\r\nA=1\r\nB=-1\r\n\r\n[Other]\r\nC=x\r\n");
     // A differently cased name finds the same file.
     ASSERT_TRUE(WritePrivateProfileString("SEC", "a", nullptr, Dos("prog/new.ini").c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/NEW.INI"), "[Sec]\r\nB=-1\r\n\r\n[Other]\r\nC=x\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/NEW.INI"), "[Sec]\r\nB=-1\r\n\r\n[Other]\r\nC=x\r\n");
     ASSERT_TRUE(WritePrivateProfileString("Other", nullptr, nullptr, file.c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/NEW.INI"), "[Sec]\r\nB=-1\r\n\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/NEW.INI"), "[Sec]\r\nB=-1\r\n\r\n");
     EXPECT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, file.c_str()));  // a flush
     EXPECT_FALSE(WritePrivateProfileString("Sec", "Bad\r\nKey", "1", file.c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/NEW.INI"), "[Sec]\r\nB=-1\r\n\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/NEW.INI"), "[Sec]\r\nB=-1\r\n\r\n");
 }
 
 TEST_F(ProfileApi, BareFileNameLiesInTheWindowsDirectory) {
     ASSERT_TRUE(WriteProfileString("windows", "Beep", "yes"));
     ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", "mine.ini"));
-    EXPECT_EQ(ReadFile(tmp / "config/nozos/WIN.INI"), "[windows]\r\nBeep=yes\r\n");
-    EXPECT_EQ(ReadFile(tmp / "config/nozos/mine.ini"), "[Sec]\r\nA=1\r\n");
+    EXPECT_EQ(OnDisk(tmp / "config/nozos/WIN.INI"), "[windows]\r\nBeep=yes\r\n");
+    EXPECT_EQ(OnDisk(tmp / "config/nozos/mine.ini"), "[Sec]\r\nA=1\r\n");
     char buffer[8];
     EXPECT_EQ(GetProfileString("Windows", "beep", "", buffer, sizeof buffer), 3);
     EXPECT_EQ(GetProfileInt("windows", "Missing", 7), 7u);
@@ -124,8 +142,8 @@ TEST_F(ProfileApi, FailedWritesReturnZeroAndLeaveTheDiskAlone) {
     std::filesystem::permissions(tmp / "prog/ro.ini", std::filesystem::perms::owner_read);
     EXPECT_FALSE(WritePrivateProfileString("Sec", "A", "2", Dos("prog/ro.ini").c_str()));
     EXPECT_FALSE(WritePrivateProfileString("Sec", "A", "1", Dos("prog/ro.ini").c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/ro.ini"), "[Sec]\r\nA=1\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp / "prog"), {}), 2) << "a temporary file was left";
+    EXPECT_EQ(OnDisk(tmp / "prog/ro.ini"), "[Sec]\r\nA=1\r\n");
+    EXPECT_EQ(FilesIn(tmp / "prog"), 2u) << "a temporary file was left";
 }
 
 TEST_F(ProfileApi, FileOfAnotherUserIsReadOnly) {
@@ -141,7 +159,7 @@ TEST_F(ProfileApi, FileOfAnotherUserIsReadOnly) {
     });
     if (status == kernel_test::kCannotDropRoot) GTEST_SKIP() << "the scratch directory is out of nobody's reach";
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFile(tmp / "prog/theirs.ini"), "[Sec]\r\nA=1\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/theirs.ini"), "[Sec]\r\nA=1\r\n");
 }
 
 TEST_F(ProfileApi, FullDiskKeepsTheOldFileWhole) {
@@ -156,14 +174,14 @@ TEST_F(ProfileApi, FullDiskKeepsTheOldFileWhole) {
         return WritePrivateProfileString("Sec", "A", "2", file.c_str()) ? 1 : 0;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFile(tmp / "prog/full.ini"), old_bytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp / "prog"), {}), 1) << "a temporary file was left";
+    EXPECT_EQ(OnDisk(tmp / "prog/full.ini"), old_bytes);
+    EXPECT_EQ(FilesIn(tmp / "prog"), 1u) << "a temporary file was left";
 }
 
 TEST_F(ProfileApi, CacheSeesAnOutsideEdit) {
     const std::string file = Dos("prog/a.ini");
     ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", file.c_str()));
-    EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 1u);
+    EXPECT_EQ(OnDisk(tmp / "prog/a.ini"), "[Sec]\r\nA=1\r\n");
     // Same size, rewritten in place: only the times tell.
     WriteFile(tmp / "prog/a.ini", "[Sec]\r\nA=2\r\n");
     EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 2u);
@@ -171,16 +189,99 @@ TEST_F(ProfileApi, CacheSeesAnOutsideEdit) {
     WriteFile(tmp / "prog/b.tmp", "[Sec]\r\nA=3\r\nHand=1\r\n");
     std::filesystem::rename(tmp / "prog/b.tmp", tmp / "prog/a.ini");
     ASSERT_TRUE(WritePrivateProfileString("Sec", "B", "4", file.c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/a.ini"), "[Sec]\r\nA=3\r\nHand=1\r\nB=4\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/a.ini"), "[Sec]\r\nA=3\r\nHand=1\r\nB=4\r\n");
     std::filesystem::remove(tmp / "prog/a.ini");
     EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 9, file.c_str()), 9u);
+}
+
+TEST_F(ProfileApi, ABurstOfWritesReachesTheDiskAsOneNewFile) {
+    const std::string old_bytes = "; mine\r\n[Sec]\r\nA=0\r\n";
+    WriteFile(tmp / "prog/a.ini", old_bytes);
+    const std::string file = Dos("prog/a.ini");
+    const ino_t before = InodeOf(tmp / "prog/a.ini");
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_TRUE(WritePrivateProfileString("Sec", ("K" + std::to_string(i)).c_str(), "1", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "2", file.c_str()));
+    EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 2u) << "a read sees the burst's writes";
+    EXPECT_EQ(GetPrivateProfileInt("Sec", "K50", 0, file.c_str()), 1u);
+    EXPECT_EQ(kernel_test::ReadFile(tmp / "prog/a.ini"), old_bytes) << "nothing on disk before the burst ends";
+    EXPECT_EQ(InodeOf(tmp / "prog/a.ini"), before);
+
+    // Another program adds a key meanwhile: it stays, under this burst's.
+    WriteFile(tmp / "prog/a.ini", "; mine\r\n[Sec]\r\nA=0\r\nTheirs=7\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("Sec", "Theirs", 0, file.c_str()), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 2u);
+    const std::string after = OnDisk(tmp / "prog/a.ini");
+    EXPECT_NE(InodeOf(tmp / "prog/a.ini"), before) << "replaced, not rewritten in place";
+    const std::string merged = "; mine\r\n[Sec]\r\nA=2\r\nTheirs=7\r\nK1=1\r\n";
+    EXPECT_EQ(after.substr(0, merged.size()), merged);
+    EXPECT_NE(after.find("K50=1\r\n"), std::string::npos);
+    EXPECT_EQ(FilesIn(tmp / "prog"), 1u) << "the temporary file is gone";
+}
+
+// A kill in the middle of a burst leaves its temporary file behind; the
+// next write removes it, but not one that a live writer holds, nor a file
+// that only looks alike.
+TEST_F(ProfileApi, StaleTemporaryFilesGoAtTheNextWrite) {
+    const std::string stale = tmp / "prog/.a.ini.0123456789ab.tmp";
+    const std::string live = tmp / "prog/.a.ini.ba9876543210.tmp";
+    const std::string other = tmp / "prog/.a.ini.0123456789ab.tmp.keep";
+    for (const std::string& path : {stale, live, other}) WriteFile(path, "[Sec]\r\nA=");
+    const int holder = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", Dos("prog/a.ini").c_str()));
+    EXPECT_EQ(OnDisk(tmp / "prog/a.ini"), "[Sec]\r\nA=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    close(holder);
 }
 
 TEST_F(ProfileApi, WritableProgramDirectoryKeepsTheFileBesideTheProgram) {
     const std::string file = Dos("prog/nozos.ini");
     ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", file.c_str()));
-    EXPECT_EQ(ReadFile(tmp / "prog/nozos.ini"), "[Sec]\r\nA=1\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/nozos.ini"), "[Sec]\r\nA=1\r\n");
     EXPECT_FALSE(std::filesystem::exists(tmp / "config/nozos/nozos.ini"));
+}
+
+// An installed program (PREFIX/bin with its data in PREFIX/share/<module>)
+// keeps its settings per user even where this user could write PREFIX/bin;
+// a program copied into some bin/ of its own still keeps them beside itself.
+TEST_F(ProfileApi, InstalledProgramKeepsItsFileInTheUserCopy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* program;        // where the program runs from
+        const char* data;           // a data directory made for it, or ""
+        const char* link;           // a symbolic link to usr/, or ""
+        bool per_user;
+    };
+    const Case cases[] = {
+        {"installed", "usr/bin/nozos", "usr/share/nozos", "", true},
+        {"run through a link to its prefix", "link/bin/nozos", "usr/share/nozos", "link", true},
+        {"a bin/ without the data", "usr/bin/nozos", "", "", false},
+        {"data of another program", "usr/bin/nozos", "usr/share/other", "", false},
+        {"beside its data but not in bin/", "usr/tools/nozos", "usr/share/nozos", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tmp / "usr");
+        fs::remove_all(tmp / "link");
+        fs::remove_all(tmp / "config");
+        // The program's directory is always usr/<dir>; link/ reaches it through a link.
+        const fs::path program_dir = tmp / "usr" / fs::path(c.program).parent_path().filename();
+        fs::create_directories(program_dir);
+        if (*c.data != '\0') fs::create_directories(tmp / c.data);
+        if (*c.link != '\0') fs::create_directory_symlink(tmp / "usr", tmp / c.link);
+        win16::kernel::StartModule({tmp / c.program});
+        const std::string file = Dos((fs::path(c.program).parent_path() / "nozos.ini").string());
+        ASSERT_TRUE(WritePrivateProfileString("Sec", "A", "1", file.c_str()));
+        win16::kernel::WritePendingProfiles();
+        EXPECT_EQ(fs::exists(tmp / "config/nozos/nozos.ini"), c.per_user);
+        EXPECT_EQ(fs::exists(program_dir / "nozos.ini"), !c.per_user);
+        EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 0, file.c_str()), 1u);
+        win16::kernel::StopModule();
+    }
 }
 
 TEST_F(ProfileApi, UnwritableProgramDirectoryRedirectsToAUserCopy) {
@@ -199,12 +300,13 @@ TEST_F(ProfileApi, UnwritableProgramDirectoryRedirectsToAUserCopy) {
         char windows[128];
         EXPECT_GT(GetWindowsDirectory(windows, sizeof windows), 0u);
         EXPECT_EQ(windows, Dos("config/nozos"));
+        win16::kernel::WritePendingProfiles();
         return testing::Test::HasFailure() ? 1 : 0;
     });
     if (status == kernel_test::kCannotDropRoot) GTEST_SKIP() << "the scratch directory is out of nobody's reach";
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFile(tmp / "prog/nozos.ini"), "; shipped\r\n[Sec]\r\nA=1\r\n");
-    EXPECT_EQ(ReadFile(tmp / "config/nozos/nozos.ini"), "; shipped\r\n[Sec]\r\nA=1\r\nB=2\r\n");
+    EXPECT_EQ(OnDisk(tmp / "prog/nozos.ini"), "; shipped\r\n[Sec]\r\nA=1\r\n");
+    EXPECT_EQ(OnDisk(tmp / "config/nozos/nozos.ini"), "; shipped\r\n[Sec]\r\nA=1\r\nB=2\r\n");
 }
 
 }  // namespace

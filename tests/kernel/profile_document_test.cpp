@@ -34,6 +34,7 @@ TEST_P(ProfileEdit, ChangesOnlyWhatItConcerns) {
     case Op::kRemoveSection: changed = doc.RemoveSection(c.section); break;
     }
     EXPECT_EQ(doc.Serialize(), c.after);
+    EXPECT_EQ(doc.ByteSize(), c.after.size());
     EXPECT_EQ(changed, c.before != c.after);
 }
 

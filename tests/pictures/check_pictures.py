@@ -9,6 +9,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PICTURES = ROOT / "res" / "pictures"
@@ -22,7 +24,10 @@ WHITE, LIGHT_GREY, DARK_GREY, BLACK = 15, 7, 8, 0
 FACE_FRAMES = ["nozoicon", "nozoiconl", "nozoicont0", "nozoicont1", "nozoiconw0"]
 SPARE_FACES = ["nozoicon1", "nozoiconl1"]
 BITMAPS = ["background.bmp", "bkgnd.bmp", "bkgnd1.bmp"]
-ALL_FILES = sorted(BITMAPS + [f"{name}.ico" for name in FACE_FRAMES + SPARE_FACES])
+DESKTOP_ICON_FACE = "nozoicont0"
+DESKTOP_ICON_SIZES = [16, 32, 48, 256]
+DESKTOP_ICONS = [f"nozos-{size}.png" for size in DESKTOP_ICON_SIZES] + ["nozos.svg"]
+ALL_FILES = sorted(BITMAPS + DESKTOP_ICONS + [f"{name}.ico" for name in FACE_FRAMES + SPARE_FACES])
 
 
 class Dib:
@@ -86,6 +91,48 @@ def read_ico(path):
     if (dib.width, dib.height, colours) != (width, height, 16) or dib.end != len(data):
         raise ValueError(f"{path.name}: directory disagrees with the image")
     return dib
+
+
+def read_png_rgba(path):
+    """Top-down rows of (r, g, b, a) of an 8-bit RGBA PNG without filtering."""
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path.name}: not a PNG file")
+    at, header, pixels = 8, None, b""
+    while at < len(data):
+        (length,) = struct.unpack_from(">I", data, at)
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if zlib.crc32(kind + body) & 0xFFFFFFFF != struct.unpack_from(">I", data, at + 8 + length)[0]:
+            raise ValueError(f"{path.name}: bad CRC in {kind}")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            pixels += body
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    if (depth, colour_type, interlace) != (8, 6, 0):
+        raise ValueError(f"{path.name}: not 8-bit RGBA: {header}")
+    raw, stride = zlib.decompress(pixels), 1 + 4 * width
+    rows = []
+    for y in range(height):
+        line = raw[y * stride:(y + 1) * stride]
+        if line[0] != 0:
+            raise ValueError(f"{path.name}: row {y} is filtered")
+        rows.append([tuple(line[1 + 4 * x:5 + 4 * x]) for x in range(width)])
+    return rows
+
+
+def svg_pixels(path):
+    """{(x, y): (r, g, b)} painted by the 1-pixel-high rectangles of the SVG."""
+    root = ElementTree.parse(path).getroot()
+    painted = {}
+    for rect in root.iter("{http://www.w3.org/2000/svg}rect"):
+        x, y, width = (int(rect.get(name)) for name in ("x", "y", "width"))
+        fill = rect.get("fill")
+        colour = tuple(int(fill[i:i + 2], 16) for i in (1, 3, 5))
+        for i in range(width):
+            painted[(x + i, y)] = colour
+    return root.get("viewBox"), painted
 
 
 def luminance(rgb):
@@ -175,6 +222,39 @@ class IconTest(unittest.TestCase):
             for j in range(i + 1, len(frames)):
                 with self.subTest(FACE_FRAMES[i], other=FACE_FRAMES[j]):
                     self.assertNotEqual(a, frames[j])
+
+
+class DesktopIconTest(unittest.TestCase):
+    """The icons of the desktop's menus are the face, pixel for pixel, scaled
+    by nearest neighbour, transparent where the face's mask is."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.face = read_ico(PICTURES / f"{DESKTOP_ICON_FACE}.ico")
+
+    def expected(self, x, y):
+        if self.face.mask[y][x]:
+            return None
+        return VGA[self.face.rows[y][x]]
+
+    def test_each_size_is_the_face_scaled_by_nearest_neighbour(self):
+        for size in DESKTOP_ICON_SIZES:
+            with self.subTest(size=size):
+                rows = read_png_rgba(PICTURES / f"nozos-{size}.png")
+                self.assertEqual((len(rows[0]), len(rows)), (size, size))
+                for y, row in enumerate(rows):
+                    for x, (r, g, b, a) in enumerate(row):
+                        want = self.expected(x * 32 // size, y * 32 // size)
+                        self.assertEqual(a, 0 if want is None else 255, (x, y))
+                        if want is not None:
+                            self.assertEqual((r, g, b), want, (x, y))
+
+    def test_the_scalable_icon_draws_the_same_pixels(self):
+        view_box, painted = svg_pixels(PICTURES / "nozos.svg")
+        self.assertEqual(view_box, "0 0 32 32")
+        want = {(x, y): self.expected(x, y) for y in range(32) for x in range(32)
+                if self.expected(x, y) is not None}
+        self.assertEqual(painted, want)
 
 
 def run_generator(*arguments):

@@ -1,7 +1,10 @@
 // win16rc as the build runs it: a good script gives a C++ file, a faulty one
 // exit code 1, one "file:line: error: message" line and no output at all.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +84,28 @@ TEST(Win16rc, EmptyScriptStillGivesACompilableSource) {
     dir.Write("empty.rc", "// nothing yet\n");
     EXPECT_EQ(Compile(dir, dir.Path("empty.rc"), dir.Path("empty.cpp")).exit_code, 0);
     EXPECT_NE(Slurp(dir.Path("empty.cpp")).find("kRegistration(nullptr, 0)"), std::string::npos);
+}
+
+// Only a regular file (or nothing) is replaced: a FIFO or a device named as
+// the output is written where it stands, through a link as well.
+TEST(Win16rc, WritesAFifoInPlaceAndReplacesNothingButARegularFile) {
+    ScratchDir dir;
+    dir.Write("empty.rc", "");
+    ASSERT_EQ(mkfifo(dir.Path("pipe.cpp").c_str(), 0600), 0);
+    fs::create_symlink(dir.Path("pipe.cpp"), dir.Path("link.cpp"));
+    for (const char* name : {"pipe.cpp", "link.cpp"}) {
+        const int reader = open(dir.Path("pipe.cpp").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_EQ(Compile(dir, dir.Path("empty.rc"), dir.Path(name)).exit_code, 0) << name;
+        std::string code(65536, '\0');
+        const ssize_t n = read(reader, code.data(), code.size());
+        close(reader);
+        code.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        EXPECT_NE(code.find("kRegistration(nullptr, 0)"), std::string::npos) << name;
+        EXPECT_TRUE(fs::is_fifo(dir.Path("pipe.cpp"))) << name;
+        EXPECT_TRUE(fs::is_symlink(dir.Path("link.cpp"))) << name;
+    }
+    EXPECT_EQ(dir.FileCount(), 3u) << "no temporary file left";
 }
 
 TEST(Win16rc, FailureLeavesAnEarlierOutputAsItWas) {

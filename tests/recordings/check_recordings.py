@@ -27,8 +27,9 @@ class Kind:
     tail_s: float
 
 
-# A fragment must start at once and stop at once so a phrase flows.
-SPEECH = Kind(22050, 0.2, 1.0, 0.020, 0.040)
+# A fragment must start at once and stop at once so a phrase flows; the
+# shortest, よ, lasts a little under 0.2 s.
+SPEECH = Kind(22050, 0.15, 1.0, 0.020, 0.040)
 
 SPEECH_NAMES = (
     ["wclkam", "wclkpm"]
@@ -54,6 +55,8 @@ MIDPOINT = 128
 # TPDF dither moves silence by at most one step; two steps is sound.
 SOUND_STEP = 2
 LEVEL_TOLERANCE_DB = 1.0
+# A fragment's ends are faded to silence, so that no join clicks.
+EDGE_STEPS = 2
 PHRASE_1347 = ["wpretime", "wclkpm", "wclk01h", "wclk40", "wclk07m", "wclk_desu"]
 
 
@@ -142,6 +145,10 @@ def problems_of(rec, kind):
         found.append(f"{tail / rec.rate * 1000:.0f} ms of silence at the end")
     if min(rec.samples) == 0 or max(rec.samples) == 255:
         found.append("clipped")
+    if kind is SPEECH and rec.samples:
+        for end, sample in (("starts", rec.samples[0]), ("ends", rec.samples[-1])):
+            if abs(sample - MIDPOINT) > EDGE_STEPS:
+                found.append(f"{end} {sample - MIDPOINT:+d} steps off silence: a click")
     return found
 
 
@@ -206,9 +213,9 @@ def check_phrase(recordings):
     if not all(n in recordings for n in PHRASE_1347):
         return []  # the missing or broken fragment is reported already
     total = sum(recordings[n].seconds for n in PHRASE_1347)
-    if 3.5 <= total <= 5.0:
+    if 2.8 <= total <= 4.5:
         return []
-    return [f"13:47 lasts {total:.2f} s, expected 3.5..5.0 s"]
+    return [f"13:47 lasts {total:.2f} s, expected 2.8..4.5 s"]
 
 
 def check_directory(wave_dir, rc_path):
@@ -247,6 +254,8 @@ def self_test(wave_dir):
     whole = open(os.path.join(wave_dir, "wclk01h.wav"), "rb").read()
     louder = bytes(min(255, max(0, MIDPOINT + 3 * (s - MIDPOINT)))
                    for s in good.samples)
+    # Turned round at its loudest sample: both ends cut mid-word, unfaded.
+    loudest = max(range(len(good.samples)), key=lambda i: abs(good.samples[i] - MIDPOINT))
     # label: how to spoil the copy, what the check must say about it
     cases = {
         "unchanged": (lambda p: write_wav(p, good.rate, good.samples), None),
@@ -259,11 +268,14 @@ def self_test(wave_dir):
         "stereo": (lambda p: write_wav(p, good.rate, bytes(
             b for s in good.samples for b in (s, s)), channels=2), "not 8-bit mono"),
         "11025 Hz": (lambda p: write_wav(p, 11025, good.samples), "expected 22050"),
-        "too long": (lambda p: write_wav(p, good.rate, good.samples * 2),
-                     "expected 0.2..1.0 s"),
+        "too long": (lambda p: write_wav(
+            p, good.rate, good.samples * (int(SPEECH.longest_s / good.seconds) + 1)),
+            f"expected {SPEECH.shortest_s}..{SPEECH.longest_s} s"),
         "extensible header": (lambda p: extensible(p, good), "not plain PCM"),
         "truncated": (lambda p: open(p, "wb").write(whole[:-100]), "RIFF size"),
         "clipped": (lambda p: write_wav(p, good.rate, louder), "clipped"),
+        "cut without fades": (lambda p: write_wav(
+            p, good.rate, good.samples[loudest:] + good.samples[:loudest]), "a click"),
     }
     failures = []
     with tempfile.TemporaryDirectory() as tmp:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the committed recordings; needs only python3, not espeak-ng or sox.
+# Checks the committed recordings; needs only python3, not Open JTalk or sox.
 #   check_recordings.sh [WAVE_DIR RC_FILE]      check every recording
 #   check_recordings.sh --self-test [WAVE_DIR]  check that the checks bite
 set -euo pipefail

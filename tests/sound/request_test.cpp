@@ -1,6 +1,8 @@
 // The requests of sndPlaySound, on the recording backend with a virtual clock.
 #include "win16/mmsystem.h"
 
+#include <sys/stat.h>
+
 #include <map>
 
 #include "sound_fixture.h"
@@ -190,9 +192,8 @@ TEST_F(Requests, MidiOutputsOpenUnlessHeldByAnotherProgram) {
 namespace sound_test {
 namespace {
 
-TEST_F(Requests, AHugeFileIsPlayedFromDiskNotCopied) {
-    // A sparse file of 4.5 GB whose data chunk claims 4 GB: nothing is read
-    // but the pages that are played.
+TEST_F(Requests, AHugeFileIsReadOnlyAsFarAsTheBoundAndPlaysItsBeginning) {
+    // A sparse file of 4.5 GB whose data chunk claims 4 GB.
     const PcmFormat f{2, 48000, 16};
     Bytes header = Wave(f, {});
     header.resize(40);
@@ -204,9 +205,24 @@ TEST_F(Requests, AHugeFileIsPlayedFromDiskNotCopied) {
     EXPECT_TRUE(sndPlaySound(dos.c_str(), SND_ASYNC));
     const auto played = recording_->played();
     ASSERT_EQ(played.size(), 1u);
-    const uint64_t frames = 0xFFFFFFFFull / 4;
+    const uint64_t frames = (win16::mmsystem::kMaxSoundFileBytes - 44) / 4;
     EXPECT_EQ(played[0].length_ms, frames * 1000 / 48000);
-    EXPECT_EQ(played[0].samples.size(), RecordingSink::kMaxRecordedBytes);
+}
+
+// Whatever is not a regular file is a missing file: silence at once, never a
+// wait for a writer or a read without end.
+TEST_F(Requests, WhatIsNotARegularFileIsSilenceWithoutWaiting) {
+    const auto fifo = dir_ / "fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.wav");
+    std::filesystem::create_symlink(fifo, dir_ / "link.wav");
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.wav");
+    for (const char* name : {"fifo.wav", "folder.wav", "link.wav", "zero.wav"}) {
+        EXPECT_FALSE(sndPlaySound(DosPath(dir_ / name).c_str(), SND_NODEFAULT)) << name;
+        EXPECT_FALSE(sndPlaySound(DosPath(dir_ / name).c_str(), SND_ASYNC | SND_LOOP)) << name;
+    }
+    EXPECT_TRUE(recording_->played().empty());
+    EXPECT_EQ(clock_.MonotonicMs(), 0u);
 }
 
 TEST(SoundSettings, ComeFromTheEnvironment) {

@@ -192,5 +192,38 @@ TEST_F(Streaming, ANewRequestEndsALoopingSoundAndDropsWhatIsQueued) {
     EXPECT_TRUE(sndPlaySound(Image(alarm), SND_MEMORY | SND_ASYNC | SND_NOSTOP)) << "nothing plays";
 }
 
+// A file cut short or written over in place while it plays (a download
+// still coming in, a copy over it) ends that sound and nothing more.
+TEST_F(Streaming, AFileThatChangesWhileItPlaysEndsItsSound) {
+    Start(std::chrono::hours(1));
+    TempDir dir;
+    const Bytes alarm = Wave(kVoice, Ramp(kVoice, 22050, 3));
+    const std::string dos = DosPath(dir / "alarm.wav");
+    for (const bool truncate : {true, false}) {
+        WriteBytes(dir / "alarm.wav", alarm);
+        // Made old, so that any write gives it a new time.
+        std::filesystem::last_write_time(dir / "alarm.wav", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        const size_t before = shared_->writes;
+        ASSERT_TRUE(sndPlaySound(dos.c_str(), SND_ASYNC | SND_LOOP));
+        ASSERT_TRUE(shared_->WaitFor([&] { return shared_->writes >= before + 3; }));
+        if (truncate) {
+            std::filesystem::resize_file(dir / "alarm.wav", 100);
+        } else {
+            std::fstream out(dir / "alarm.wav", std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(1000);
+            out.write("changed", 7);
+        }
+        EXPECT_TRUE(shared_->WaitFor([&] { return shared_->calls.back() == "discard"; })) << truncate;
+        // The player lets go of the sound just after it discards it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool idle = false;
+        while (!idle && std::chrono::steady_clock::now() < until) {
+            idle = sndPlaySound(Image(alarm), SND_MEMORY | SND_ASYNC | SND_NOSTOP);
+        }
+        EXPECT_TRUE(idle) << "nothing plays any more";
+        sndPlaySound(nullptr, 0);
+    }
+}
+
 }  // namespace
 }  // namespace sound_test

@@ -5,7 +5,7 @@
 
 Reads every *.txt in the sources (default: src/ beside this script) and writes
 the .ico and .bmp files they name into DIR (default: res/pictures of the
-source tree). The output depends on the sources alone, so a run on unchanged
+source tree), and the desktop's icon of the program made from one face. The output depends on the sources alone, so a run on unchanged
 sources reproduces the committed files byte for byte. --preview also writes
 enlarged PNG views into another directory.
 """
@@ -17,6 +17,7 @@ import sys
 # Running the generator must leave the source tree as it was.
 sys.dont_write_bytecode = True
 
+import desktop_icon  # noqa: E402
 import encode  # noqa: E402
 import preview  # noqa: E402
 from source import SourceError, read_picture  # noqa: E402
@@ -75,6 +76,7 @@ def main(argv):
         pictures = read_all(args.src)
         check_outlines(pictures)
         files = {p.output: encoded(p) for p in pictures}
+        files.update(desktop_icon.files(pictures))
     except SourceError as error:
         print(f"make-pictures: {error}", file=sys.stderr)
         return 1

@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,9 +50,32 @@ private:
     std::FILE* file_;
 };
 
+// A FIFO or a device is written to where it stands: renaming a file over
+// it would replace the device node itself.
+std::string WriteInPlace(const std::string& path, std::string_view contents) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    while (!contents.empty()) {
+        const ssize_t n = write(fd, contents.data(), contents.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            close(fd);
+            return std::strerror(error);
+        }
+        contents.remove_prefix(static_cast<size_t>(n));
+    }
+    return close(fd) == 0 ? std::string() : std::strerror(errno);
+}
+
 }  // namespace
 
 std::string WriteFileAtomically(const std::string& path, std::string_view contents) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) return std::strerror(EISDIR);
+        return WriteInPlace(path, contents);
+    }
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

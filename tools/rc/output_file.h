@@ -1,5 +1,7 @@
 // Writes a file so that it is either complete or absent: the text goes to a
-// temporary file beside it, which is then renamed over the target.
+// temporary file beside it, which is then renamed over the target. Only a
+// regular file is replaced so: a FIFO or a device (/dev/stdout) is written
+// where it stands, and a directory is refused.
 #pragma once
 
 #include <string>

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Regenerates every recording of the clock: the spoken fragments and the
 # signals. Writes into res/wave/ unless given another directory. The same
-# espeak-ng and sox give the same bytes on every run.
+# Open JTalk and sox give the same bytes on every run.
 #   make-recordings.sh [OUT_DIR]
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=${1:-$here/../../res/wave}
 
-for tool in espeak-ng sox python3 awk; do
+for tool in open_jtalk sox python3 awk; do
     if ! command -v "$tool" >/dev/null; then
-        echo "make-recordings: $tool is missing (apt-get install espeak-ng sox python3)" >&2
+        echo "make-recordings: $tool is missing (apt-get install open-jtalk mecab-utils sox python3)" >&2
         exit 1
     fi
 done

@@ -1,8 +1,8 @@
 #include "help/help_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "kernel/regular_file.h"
 
 namespace win16::help {
 namespace {
@@ -144,10 +144,9 @@ std::optional<HelpFile> DecodeHelpFile(std::span<const uint8_t> bytes) {
 }
 
 std::optional<HelpFile> ReadHelpFile(const std::string& unix_path) {
-    std::ifstream in(unix_path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodeHelpFile(bytes);
+    const std::optional<std::vector<uint8_t>> bytes = kernel::ReadBoundedFile(unix_path, kMaxHelpFileBytes);
+    if (!bytes) return std::nullopt;
+    return DecodeHelpFile(*bytes);
 }
 
 }  // namespace win16::help

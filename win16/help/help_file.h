@@ -43,7 +43,11 @@ struct HelpFile {
 std::vector<uint8_t> EncodeHelpFile(const HelpFile& file);
 // None when the bytes are no help file or end too soon.
 std::optional<HelpFile> DecodeHelpFile(std::span<const uint8_t> bytes);
-// Reads and decodes a file (a Unix path).
+// Far more than the help of a small program needs.
+constexpr size_t kMaxHelpFileBytes = 16u << 20;
+
+// Reads and decodes a file (a Unix path): none when it is not a regular
+// file, is larger than kMaxHelpFileBytes, or is no help file.
 std::optional<HelpFile> ReadHelpFile(const std::string& unix_path);
 
 }  // namespace win16::help

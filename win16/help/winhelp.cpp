@@ -13,6 +13,7 @@
 #include "help/help_file.h"
 #include "help/viewer_process.h"
 #include "kernel/dospath.h"
+#include "kernel/installed_layout.h"
 #include "kernel/module_state.h"
 #include "win16/user.h"
 
@@ -36,13 +37,20 @@ std::string ProgramFile() {
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
+std::optional<kernel::InstalledLayout> ProgramLayout() {
+    return kernel::FindInstalledLayout(ProgramFile(), kernel::ModuleName());
+}
+
+// Beside the program in its build tree; among the installed program's
+// helpers once installed.
 std::optional<std::string> ViewerPath() {
     const std::string program = ProgramFile();
     const size_t slash = program.rfind('/');
     if (slash == std::string::npos) return std::nullopt;
     std::string viewer = program.substr(0, slash + 1) + kViewerName;
-    if (access(viewer.c_str(), X_OK) != 0) return std::nullopt;
-    return viewer;
+    if (access(viewer.c_str(), X_OK) == 0) return viewer;
+    if (const auto layout = ProgramLayout()) return layout->Helper(kernel::ModuleName(), kViewerName);
+    return std::nullopt;
 }
 
 // An installed program keeps its help in its data directory, not beside
@@ -52,18 +60,16 @@ std::optional<std::string> InstalledHelpFile(const std::string& wanted) {
     const std::string name = wanted.substr(wanted.rfind('/') + 1);
     const std::string module = kernel::ModuleName();
     std::vector<std::string> directories;
-    const std::string program = ProgramFile();
-    const size_t bin = program.rfind("/bin/");
-    if (bin != std::string::npos) directories.push_back(program.substr(0, bin) + "/share");
+    if (const auto layout = ProgramLayout()) directories.push_back(layout->data_directory);
     const char* xdg = std::getenv("XDG_DATA_DIRS");
     std::string list = xdg != nullptr && *xdg != '\0' ? xdg : "/usr/local/share:/usr/share";
     for (size_t start = 0; start <= list.size();) {
         const size_t end = std::min(list.find(':', start), list.size());
-        if (end > start && list[start] == '/') directories.push_back(list.substr(start, end - start));
+        if (end > start && list[start] == '/') directories.push_back(list.substr(start, end - start) + "/" + module);
         start = end + 1;
     }
     for (const std::string& directory : directories) {
-        const std::string candidate = directory + "/" + module + "/" + name;
+        const std::string candidate = directory + "/" + name;
         if (ReadHelpFile(candidate)) return candidate;
     }
     return std::nullopt;

@@ -8,7 +8,8 @@
 
 namespace win16::help {
 
-// The viewer's name; it lies beside the program file.
+// The viewer's name; it lies beside the program file, or among an
+// installed program's helpers (PREFIX/libexec/<module>).
 constexpr const char* kViewerName = "winhelp";
 
 // The process of the viewer while it runs.

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "ipc/remote_window_link.h"
-#include "ipc/session_end.h"
 #include "ipc/window_server.h"
 #include "kernel/module_state.h"
 
@@ -29,7 +28,6 @@ public:
 private:
     std::optional<WindowServer> server_;
     std::optional<RemoteWindowLink> link_;
-    SessionEndSignals signals_;
 };
 
 std::unique_ptr<DesktopSession>& Current() {
@@ -39,9 +37,9 @@ std::unique_ptr<DesktopSession>& Current() {
 
 }  // namespace
 
-void StartDesktopSession(const std::string& module_name) {
+void StartDesktopSession(const std::string& module_name, const std::string& scope) {
     Current().reset();
-    Current() = std::make_unique<DesktopSession>(kernel::RuntimeDirectory(module_name));
+    Current() = std::make_unique<DesktopSession>(kernel::RuntimeDirectory(module_name, scope));
 }
 
 void StopDesktopSession() { Current().reset(); }

@@ -1,6 +1,7 @@
 #include "ipc/session_end.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cerrno>
@@ -62,13 +63,25 @@ SessionEndSignals::SessionEndSignals() {
     action.sa_handler = OnSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    sigset_t watched;
+    sigemptyset(&watched);
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        sigaction(kSignals[i], &action, &previous_[i]);
+        sigaddset(&watched, kSignals[i]);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &watched, &previous_mask_);
     user::Events().Add(this);
 }
 
 SessionEndSignals::~SessionEndSignals() {
     if (!read_end_.Valid()) return;
     user::Events().Remove(this);
+    sigset_t reblocked;
+    sigemptyset(&reblocked);
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        if (sigismember(&previous_mask_, kSignals[i]) == 1) sigaddset(&reblocked, kSignals[i]);
+    }
+    pthread_sigmask(SIG_BLOCK, &reblocked, nullptr);
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
     g_wake_fd.store(-1);
 }

@@ -3,7 +3,10 @@
 // top-level windows that has no owner, so that each closes in its own way
 // (and saves what it keeps). The handler only writes to a pipe; the
 // message loop reads it between messages, never in the middle of one.
-// Once closing, further signals are ignored.
+// Once closing, further signals are ignored. The platform's main() watches
+// them before it starts anything else, so that a signal that comes during
+// start-up (or was pending, blocked, when the program was started) closes
+// the program as soon as its loop runs.
 #pragma once
 
 #include <csignal>
@@ -15,9 +18,10 @@ namespace win16::ipc {
 
 class SessionEndSignals final : public user::EventSource {
 public:
-    // Installs the handlers (one instance at a time) and joins the loop.
+    // Installs the handlers (one instance at a time), lets the signals
+    // through if they were blocked, and joins the loop.
     SessionEndSignals();
-    // Puts the previous handlers back.
+    // Puts the previous handlers and blocking back.
     ~SessionEndSignals() override;
     SessionEndSignals(const SessionEndSignals&) = delete;
     SessionEndSignals& operator=(const SessionEndSignals&) = delete;
@@ -33,6 +37,7 @@ private:
     UniqueFd read_end_;
     UniqueFd write_end_;
     struct sigaction previous_[std::size(kSignals)] {};
+    sigset_t previous_mask_{};
     bool closing_ = false;
 };
 

@@ -18,6 +18,13 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::string FoldCase(std::string_view text) {
+    std::string folded(text);
+    for (size_t i = 0; i < folded.size(); i += CharLength(text, i))
+        if (CharLength(text, i) == 1) folded[i] = AsciiUpper(folded[i]);
+    return folded;
+}
+
 size_t FindChar(std::string_view text, char c, size_t from) {
     for (size_t i = from; i < text.size(); i += CharLength(text, i))
         if (text[i] == c) return i;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "kernel/cp932.h"
@@ -25,6 +26,9 @@ int CompareNoCase(std::string_view a, std::string_view b);
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
+// `text` with the ASCII letters of its single-byte characters in upper
+// case: two names are EqualNoCase exactly when their folded forms are equal.
+std::string FoldCase(std::string_view text);
 
 // Offset of the first single-byte `c` that is a character of its own (not
 // a trail byte), or npos.

@@ -1,18 +1,20 @@
 #include "kernel/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <random>
-#include <set>
-#include <thread>
+#include <utility>
 
 #include "kernel/user_dirs.h"
 
@@ -59,26 +61,58 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A new file beside `path` that nobody else has, created with the mode the
-// umask gives.
-struct TemporaryFile {
-    std::string path;
-    int fd = -1;
-};
+// Temporary files are named ".NAME.<12 hex digits>.tmp" beside the file
+// NAME they will replace.
+std::string TemporaryPrefix(const std::string& path) { return "." + path.substr(path.rfind('/') + 1) + "."; }
 
-TemporaryFile CreateTemporaryBeside(const std::string& path) {
-    static std::mt19937_64 random{std::random_device{}()};
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    constexpr size_t kDigits = 12;
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() != prefix.size() + kDigits + kSuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kSuffix))
+        return false;
+    for (const char c : name.substr(prefix.size(), kDigits))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A temporary file of ours is locked for as long as its replacement is
+// under way; one that nobody holds was left by a replacement that was cut
+// short (a kill, a crash) and is removed.
+void RemoveStaleTemporaries(const std::string& path) {
     const std::string dir = ParentDirectory(path);
-    const std::string base = path.substr(path.rfind('/') + 1);
+    const std::string prefix = TemporaryPrefix(path);
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = readdir(listing)) {
+        if (!IsTemporaryName(entry->d_name, prefix)) continue;
+        const std::string candidate = dir + "/" + entry->d_name;
+        FileDescriptor fd(open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+            continue;
+        if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) unlink(candidate.c_str());
+    }
+    closedir(listing);
+}
+
+// A new file beside `path` that nobody else has, created with the mode the
+// umask gives and locked as under way.
+std::pair<std::string, int> CreateTemporaryBeside(const std::string& path) {
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::string stem = ParentDirectory(path) + "/" + TemporaryPrefix(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[20];
-        std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        std::string candidate = dir + "/." + base + suffix + ".tmp";
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        std::string candidate = stem + digits + ".tmp";
         const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return {std::move(candidate), fd};
+        if (fd >= 0) {
+            flock(fd, LOCK_EX | LOCK_NB);
+            return {std::move(candidate), fd};
+        }
         if (errno != EEXIST) break;
     }
-    return {};
+    return {std::string(), -1};
 }
 
 // The file that a write to `path` should replace: a link's target.
@@ -92,96 +126,20 @@ std::string ResolveTarget(const std::string& path) {
     return target;
 }
 
-void SyncPath(const std::string& path, int flags) {
-    FileDescriptor fd(open(path.c_str(), flags | O_CLOEXEC));
+void SyncDirectory(const std::string& dir) {
+    FileDescriptor fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Valid()) fsync(fd.Get());
 }
 
-// A program writes a hundred keys in a row, and a flush to the disk for each
-// would cost more than all the rest. Each replacement is complete on its own
-// (written in full, then renamed over the old file, which the file system
-// orders after the data); making it durable follows here, off the
-// program's thread, once per file however many writes came meanwhile.
-class DurabilityWorker {
-public:
-    ~DurabilityWorker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-
-    void Enqueue(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        pending_.insert(path);
-        ++enqueued_;
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        wake_.notify_all();
-    }
-
-    void Flush() {
-        std::unique_lock lock(mutex_);
-        flushing_ = true;
-        wake_.notify_all();
-        idle_.wait(lock, [this] { return pending_.empty() && !syncing_; });
-        flushing_ = false;
-    }
-
-private:
-    // A burst of writes is synced once, when it is over.
-    void WaitForQuiet(std::unique_lock<std::mutex>& lock) {
-        using namespace std::chrono_literals;
-        const auto deadline = std::chrono::steady_clock::now() + 250ms;
-        uint64_t seen = enqueued_;
-        while (!stopping_ && !flushing_ && std::chrono::steady_clock::now() < deadline) {
-            wake_.wait_for(lock, 20ms);
-            if (enqueued_ == seen) break;
-            seen = enqueued_;
-        }
-    }
-
-    void Run() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-            if (pending_.empty() && stopping_) return;
-            WaitForQuiet(lock);
-            std::set<std::string> batch;
-            batch.swap(pending_);
-            syncing_ = true;
-            lock.unlock();
-            for (const std::string& path : batch) {
-                SyncPath(path, O_RDONLY);
-                SyncPath(ParentDirectory(path), O_RDONLY | O_DIRECTORY);
-            }
-            lock.lock();
-            syncing_ = false;
-            idle_.notify_all();
-            if (pending_.empty() && stopping_) return;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::set<std::string> pending_;
-    uint64_t enqueued_ = 0;
-    bool syncing_ = false;
-    bool flushing_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
-DurabilityWorker& Durability() {
-    static DurabilityWorker worker;
-    return worker;
+// The most a file of this process may hold (a limit set with ulimit -f):
+// asking for more would end the process with SIGXFSZ.
+size_t FileSizeLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return static_cast<size_t>(limit.rlim_cur);
 }
 
 }  // namespace
-
-void FlushReplacedFiles() { Durability().Flush(); }
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     struct stat info {};
@@ -215,30 +173,80 @@ bool IsReadOnlyFile(const std::string& path) {
     return (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
-std::optional<FileIdentity> ReplaceFile(const std::string& requested, std::string_view bytes) {
-    const std::string path = ResolveTarget(requested);
+FileReplacement::FileReplacement(std::string target, std::string temp_path, int fd)
+    : target_(std::move(target)), temp_path_(std::move(temp_path)), fd_(fd) {}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_path_(std::exchange(other.temp_path_, std::string())),
+      fd_(std::exchange(other.fd_, -1)),
+      reserved_(other.reserved_) {}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        target_ = std::move(other.target_);
+        temp_path_ = std::exchange(other.temp_path_, std::string());
+        fd_ = std::exchange(other.fd_, -1);
+        reserved_ = other.reserved_;
+    }
+    return *this;
+}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+void FileReplacement::Discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!temp_path_.empty()) unlink(temp_path_.c_str());
+    temp_path_.clear();
+}
+
+std::optional<FileReplacement> FileReplacement::Begin(const std::string& requested) {
+    std::string path = ResolveTarget(requested);
     struct stat old {};
     const bool exists = stat(path.c_str(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || IsReadOnlyFile(path))) return std::nullopt;
-
-    TemporaryFile temp = CreateTemporaryBeside(path);
-    FileDescriptor fd(temp.fd);
-    if (!fd.Valid()) return std::nullopt;
-    bool ok = true;
+    RemoveStaleTemporaries(path);
+    auto [temp_path, fd] = CreateTemporaryBeside(path);
+    if (fd < 0) return std::nullopt;
+    FileReplacement replacement(std::move(path), std::move(temp_path), fd);
     if (exists) {
         // The new file takes the old one's place in every respect it can.
-        ok = fchmod(fd.Get(), old.st_mode & 07777) == 0;
+        if (fchmod(fd, old.st_mode & 07777) != 0) return std::nullopt;
         // Best effort: root editing a user's file leaves it the user's.
-        if (geteuid() == 0) (void)!fchown(fd.Get(), old.st_uid, old.st_gid);
+        if (geteuid() == 0) (void)!fchown(fd, old.st_uid, old.st_gid);
     }
-    ok = ok && WriteAll(fd.Get(), bytes);
-    ok = fd.Close() && ok;
-    if (!ok || rename(temp.path.c_str(), path.c_str()) != 0) {
-        unlink(temp.path.c_str());
+    return replacement;
+}
+
+bool FileReplacement::Reserve(size_t bytes) {
+    if (bytes <= reserved_) return true;
+    if (fd_ < 0 || bytes > FileSizeLimit()) return false;
+    // Room to grow a little, so that a burst of small writes does not ask
+    // for more every time.
+    const size_t roomy = std::min(bytes + std::min<size_t>(bytes / 8 + 512, 64 * 1024), FileSizeLimit());
+    for (const size_t size : {roomy, bytes}) {
+        if (posix_fallocate(fd_, 0, static_cast<off_t>(size)) == 0) {
+            reserved_ = size;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<FileIdentity> FileReplacement::Commit(std::string_view bytes) {
+    bool ok = Reserve(bytes.size()) && WriteAll(fd_, bytes) && ftruncate(fd_, static_cast<off_t>(bytes.size())) == 0 &&
+              fsync(fd_) == 0;
+    // Closing can be where a delayed write error shows.
+    ok = close(std::exchange(fd_, -1)) == 0 && ok;
+    if (!ok || rename(temp_path_.c_str(), target_.c_str()) != 0) {
+        Discard();
         return std::nullopt;
     }
-    Durability().Enqueue(path);
-    return IdentifyFile(path);
+    temp_path_.clear();
+    SyncDirectory(ParentDirectory(target_));
+    return IdentifyFile(target_);
 }
 
 }  // namespace win16::kernel

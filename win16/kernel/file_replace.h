@@ -1,11 +1,11 @@
 // Reading a whole file, and replacing one so that a crash or a full disk
 // never leaves half of it: the new bytes go to a temporary file in the same
-// directory, which is renamed over the old one; the new file is then synced
-// to the disk in the background.
+// directory, which is synced to the disk and renamed over the old one.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,14 +38,39 @@ std::optional<FileContents> ReadWholeFile(const std::string& path);
 // read-only even for root, as a DOS read-only attribute is.
 bool IsReadOnlyFile(const std::string& path);
 
-// Replaces the file at `path` (through a symbolic link, its target) by
-// `bytes`. Fails, leaving the old file as it was, when the file is
-// read-only, something other than a regular file stands there, the
-// directory is missing or unwritable, or the disk is full. On success the
-// new file's identity.
-std::optional<FileIdentity> ReplaceFile(const std::string& path, std::string_view bytes);
+// The replacement of one file being prepared: a temporary file beside it,
+// renamed over it at Commit, so that a crash or a full disk never leaves
+// half of it. Dropped without a Commit, it leaves the old file as it was.
+class FileReplacement {
+public:
+    // Fails when the file at `path` (through a symbolic link, its target)
+    // could not be replaced: it is read-only, something other than a
+    // regular file stands there, or the directory is missing or unwritable.
+    // Temporary files that earlier replacements of ours left there when
+    // they were cut short are removed first.
+    static std::optional<FileReplacement> Begin(const std::string& path);
 
-// Waits until every file replaced so far is on the disk.
-void FlushReplacedFiles();
+    FileReplacement(FileReplacement&& other) noexcept;
+    FileReplacement& operator=(FileReplacement&& other) noexcept;
+    ~FileReplacement();
+
+    // Makes room for a file of `bytes` bytes, so that a Commit of that size
+    // cannot run out of disk; false when there is none.
+    bool Reserve(size_t bytes);
+
+    // Writes `bytes`, puts them on the disk and renames the new file over
+    // the old one. On success the new file's identity. Ends the
+    // replacement either way.
+    std::optional<FileIdentity> Commit(std::string_view bytes);
+
+private:
+    FileReplacement(std::string target, std::string temp_path, int fd);
+    void Discard();
+
+    std::string target_;
+    std::string temp_path_;
+    int fd_ = -1;
+    size_t reserved_ = 0;
+};
 
 }  // namespace win16::kernel

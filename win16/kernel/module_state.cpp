@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
+#include "kernel/dospath.h"
 #include "kernel/file_replace.h"
 #include "kernel/proc_instance.h"
 #include "kernel/profile_location.h"
 #include "kernel/profile_store.h"
+#include "kernel/user_dirs.h"
 
 namespace win16::kernel {
 namespace {
@@ -55,6 +59,12 @@ bool EnsurePrivateDirectory(const std::string& dir) {
     return (info.st_mode & 0777) == 0700 || chmod(dir.c_str(), 0700) == 0;
 }
 
+// Said once per process, however often the directory is looked up.
+void WarnOnce(const std::string& text) {
+    static std::set<std::string> said;
+    if (said.insert(text).second) std::fprintf(stderr, "%s: %s\n", ModuleName().c_str(), text.c_str());
+}
+
 }  // namespace
 
 void StartModule(const ModuleInfo& module) {
@@ -64,7 +74,6 @@ void StartModule(const ModuleInfo& module) {
 }
 
 void StopModule() {
-    FlushReplacedFiles();
     for (const int fd : State().instance_locks) close(fd);
     State().instance_locks.clear();
     State().module.reset();
@@ -78,18 +87,47 @@ std::string ModuleName() {
     return Stem(module ? module->unix_path : OwnExecutable());
 }
 
-std::optional<std::string> RuntimeDirectory(const std::string& module_name) {
-    if (module_name.empty() || module_name.find('/') != std::string::npos) return std::nullopt;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string dir = (runtime != nullptr && runtime[0] == '/')
-                                ? std::string(runtime) + "/" + module_name
-                                : "/tmp/" + module_name + "-" + std::to_string(geteuid());
-    if (!EnsurePrivateDirectory(dir)) return std::nullopt;
-    return dir;
+bool IsPlainModuleName(const std::string& name) {
+    return !name.empty() && name.size() <= kMaxModuleNameBytes && name[0] != '.' &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-bool ClaimInstance(const std::string& module_name) {
-    const std::optional<std::string> dir = RuntimeDirectory(module_name);
+namespace {
+
+// The user's own directory of a module, for every display.
+std::optional<std::string> ModuleRuntimeDirectory(const std::string& module_name) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        const std::string dir = std::string(runtime) + "/" + module_name;
+        return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
+    }
+    const std::string shared = "/tmp/" + module_name + "-" + std::to_string(geteuid());
+    if (EnsurePrivateDirectory(shared)) return shared;
+    // Another user may have taken the name in the shared /tmp first; the
+    // user's own home is out of their reach.
+    const std::string own = dos::HomeDirectory() + "/.cache/" + module_name + "/runtime";
+    if (!MakeDirectories(ParentDirectory(own), 0700) || !EnsurePrivateDirectory(own)) return std::nullopt;
+    WarnOnce(shared + " is not this user's own directory; " + own + " serves instead");
+    return own;
+}
+
+}  // namespace
+
+std::optional<std::string> RuntimeDirectory(const std::string& module_name, const std::string& scope) {
+    if (!IsPlainModuleName(module_name)) {
+        WarnOnce("the module name \"" + module_name +
+                 "\" cannot name a directory: other programs cannot reach this one, and it may run twice");
+        return std::nullopt;
+    }
+    if (!IsPlainModuleName(scope)) return std::nullopt;
+    const std::optional<std::string> module_dir = ModuleRuntimeDirectory(module_name);
+    if (!module_dir) return std::nullopt;
+    const std::string dir = *module_dir + "/" + scope;
+    return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
+}
+
+bool ClaimInstance(const std::string& module_name, const std::string& scope) {
+    const std::optional<std::string> dir = RuntimeDirectory(module_name, scope);
     if (!dir) return true;
     const std::string lock_path = *dir + "/instance.lock";
     const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

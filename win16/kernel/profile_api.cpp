@@ -12,6 +12,7 @@
 namespace {
 
 using win16::kernel::ProfileDocument;
+using win16::kernel::ProfileEdit;
 using win16::kernel::ProfileStore;
 
 // Copies `text` into the caller's buffer, cut on a character boundary.
@@ -73,7 +74,7 @@ UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LP
     if (lpszSection == nullptr || lpszEntry == nullptr || lpszFilename == nullptr) return result;
     const auto paths = win16::kernel::LocateProfile(lpszFilename);
     if (!paths) return result;
-    ProfileStore::Instance().Read(paths->read_from, [&](const ProfileDocument& doc) {
+    ProfileStore::Instance().Read(*paths, [&](const ProfileDocument& doc) {
         const std::optional<std::string_view> value = doc.Find(lpszSection, lpszEntry);
         if (value && !value->empty()) result = ParseProfileInt(*value);
     });
@@ -86,7 +87,7 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
     const auto paths = lpszFilename != nullptr ? win16::kernel::LocateProfile(lpszFilename) : std::nullopt;
     if (!paths) return CopyOut(fallback, lpszReturnBuffer, cbReturnBuffer);
     int copied = 0;
-    ProfileStore::Instance().Read(paths->read_from, [&](const ProfileDocument& doc) {
+    ProfileStore::Instance().Read(*paths, [&](const ProfileDocument& doc) {
         if (lpszSection == nullptr) {
             copied = CopyNameList(doc.SectionNames(), lpszReturnBuffer, cbReturnBuffer);
         } else if (lpszEntry == nullptr) {
@@ -104,8 +105,8 @@ BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpsz
     const auto paths = win16::kernel::LocateProfile(lpszFilename);
     if (!paths) return FALSE;
     if (lpszSection == nullptr) {
-        // Windows' way to flush its cache: here every write is on disk
-        // already, so only the memory is let go.
+        // Windows' way to flush its cache: what is pending is written and
+        // the memory let go.
         if (lpszEntry != nullptr || lpszString != nullptr) return FALSE;
         ProfileStore::Instance().Clear();
         return TRUE;
@@ -116,11 +117,16 @@ BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpsz
     const std::string config_dir = win16::kernel::UserConfigDirectory();
     if (paths->write_to.compare(0, config_dir.size() + 1, config_dir + "/") == 0)
         win16::kernel::MakeDirectories(config_dir, 0700);
-    return ProfileStore::Instance().Update(paths->read_from, paths->write_to, [&](ProfileDocument& doc) {
-        if (lpszEntry == nullptr) return doc.RemoveSection(lpszSection);
-        if (lpszString == nullptr) return doc.RemoveKey(lpszSection, lpszEntry);
-        return doc.Set(lpszSection, lpszEntry, lpszString);
-    }) ? TRUE : FALSE;
+    ProfileEdit edit;
+    edit.section = lpszSection;
+    if (lpszEntry == nullptr) {
+        edit.kind = ProfileEdit::Kind::kRemoveSection;
+    } else {
+        edit.key = lpszEntry;
+        edit.kind = lpszString == nullptr ? ProfileEdit::Kind::kRemoveKey : ProfileEdit::Kind::kSet;
+        if (lpszString != nullptr) edit.value = lpszString;
+    }
+    return ProfileStore::Instance().Update(*paths, edit) ? TRUE : FALSE;
 }
 
 UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {

@@ -1,5 +1,9 @@
 #include "kernel/profile_document.h"
 
+#include <algorithm>
+#include <tuple>
+#include <unordered_set>
+
 #include "kernel/dbcs.h"
 
 namespace win16::kernel {
@@ -28,6 +32,37 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
+size_t ProfileDocument::Line::ByteSize() const {
+    return text.size() + (ending == Ending::kCrLf ? 2 : ending == Ending::kLf ? 1 : 0);
+}
+
+namespace {
+
+// Where a header's section name lies in its line: after '[' and blanks, up
+// to the first ']' (which can be the second byte of a double-byte
+// character) or the end, blanks before it dropped.
+std::pair<size_t, size_t> HeaderName(std::string_view line, size_t bracket) {
+    size_t close = dbcs::FindChar(line, ']', bracket + 1);
+    if (close == std::string_view::npos) close = line.size();
+    const size_t begin = SkipBlanks(line, bracket + 1);
+    return {begin, TrimEnd(line, close, begin)};
+}
+
+// A hash of the name as EqualNoCase sees it.
+uint64_t FoldedHash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < name.size(); i += dbcs::CharLength(name, i)) {
+        const size_t length = dbcs::CharLength(name, i);
+        for (size_t k = 0; k < length; ++k) {
+            const char c = length == 1 ? dbcs::AsciiUpper(name[i]) : name[i + k];
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+}  // namespace
+
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending) {
     Line line;
     line.text = std::move(text);
@@ -38,176 +73,293 @@ ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending)
         line.kind = Kind::kBlank;
     } else if (t[start] == '[') {
         line.kind = Kind::kSection;
-        // ']' can be the second byte of a double-byte character.
-        size_t close = dbcs::FindChar(t, ']', start + 1);
-        if (close == std::string_view::npos) close = t.size();
-        line.name_begin = SkipBlanks(t, start + 1);
-        line.name_end = TrimEnd(t, close, line.name_begin);
+        std::tie(line.name_begin, line.name_end) = HeaderName(t, start);
     } else if (t[start] == ';') {
         line.kind = Kind::kComment;
     } else if (const size_t eq = t.find('='); eq != std::string_view::npos) {
         line.kind = Kind::kKey;
         line.name_begin = start;
         line.name_end = TrimEnd(t, eq, start);
-        line.value_prefix = eq + 1;
         line.value_begin = SkipBlanks(t, eq + 1);
         line.value_end = TrimEnd(t, t.size(), line.value_begin);
     }
     return line;
 }
 
-ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
-    ProfileDocument doc;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        const size_t lf = bytes.find('\n', pos);
-        if (lf == std::string_view::npos) {
-            doc.lines_.push_back(MakeLine(std::string(bytes.substr(pos)), Ending::kNone));
-            break;
-        }
-        const bool cr = lf > pos && bytes[lf - 1] == '\r';
-        const size_t end = cr ? lf - 1 : lf;
-        doc.lines_.push_back(MakeLine(std::string(bytes.substr(pos, end - pos)), cr ? Ending::kCrLf : Ending::kLf));
-        pos = lf + 1;
-    }
-    return doc;
-}
-
-std::string ProfileDocument::Serialize() const {
-    size_t total = 0;
-    for (const Line& line : lines_) total += line.text.size() + 2;
-    std::string out;
-    out.reserve(total);
-    for (const Line& line : lines_) {
-        out += line.text;
-        if (line.ending == Ending::kCrLf) out += "\r\n";
-        if (line.ending == Ending::kLf) out += '\n';
-    }
-    return out;
-}
-
-template <typename Fn>
-void ProfileDocument::ForEachLineOf(std::string_view section, Fn fn) const {
-    bool inside = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Kind::kSection) inside = dbcs::EqualNoCase(lines_[i].Name(), section);
-        if (inside && !fn(i)) return;
-    }
-}
-
-std::optional<size_t> ProfileDocument::FindKeyLine(std::string_view section, std::string_view key) const {
-    std::optional<size_t> found;
-    ForEachLineOf(Trim(section), [&](size_t i) {
-        if (lines_[i].kind == Kind::kKey && dbcs::EqualNoCase(lines_[i].Name(), Trim(key))) found = i;
-        return !found;
-    });
-    return found;
-}
-
-std::optional<std::string_view> ProfileDocument::Find(std::string_view section, std::string_view key) const {
-    const std::optional<size_t> index = FindKeyLine(section, key);
-    if (!index) return std::nullopt;
-    return lines_[*index].Value();
-}
-
 namespace {
 
-void AddOnce(std::vector<std::string>& names, std::string_view name) {
-    for (const std::string& known : names)
-        if (dbcs::EqualNoCase(known, name)) return;
-    names.emplace_back(name);
+// One line of `bytes` from `pos`: its text and where the next one starts.
+// A CR before the LF belongs to the line end; a last line without an LF
+// keeps its CR in the text, as a file written after it will need it.
+struct RawLine {
+    std::string_view text;
+    bool lf = false, cr = false;
+    size_t next = 0;
+};
+
+RawLine NextLine(std::string_view bytes, size_t pos) {
+    const size_t lf = bytes.find('\n', pos);
+    if (lf == std::string_view::npos) return {bytes.substr(pos), false, false, bytes.size()};
+    const bool cr = lf > pos && bytes[lf - 1] == '\r';
+    return {bytes.substr(pos, (cr ? lf - 1 : lf) - pos), true, cr, lf + 1};
 }
 
 }  // namespace
 
+std::vector<ProfileDocument::Line> ProfileDocument::SplitLines(std::string_view bytes) {
+    std::vector<Line> lines;
+    for (size_t pos = 0; pos < bytes.size();) {
+        const RawLine raw = NextLine(bytes, pos);
+        lines.push_back(MakeLine(std::string(raw.text), raw.cr ? Ending::kCrLf : raw.lf ? Ending::kLf : Ending::kNone));
+        pos = raw.next;
+    }
+    return lines;
+}
+
+void ProfileDocument::OpenBlock::IndexKeys() {
+    keys.clear();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Kind::kKey) keys.emplace(dbcs::FoldCase(lines[i].Name()), i);
+}
+
+std::string_view ProfileDocument::NameOf(const Block& block) const {
+    if (!block.added_name.empty()) return block.added_name;
+    return std::string_view(*source_).substr(block.name_begin, block.name_size);
+}
+
+std::string_view ProfileDocument::RawOf(const Block& block) const {
+    return std::string_view(*source_).substr(block.raw_begin, block.raw_size);
+}
+
+size_t ProfileDocument::ByteSizeOf(const Block& block) const {
+    if (!block.open) return block.raw_size;
+    size_t total = 0;
+    for (const Line& line : block.open->lines) total += line.ByteSize();
+    return total;
+}
+
+ProfileDocument::OpenBlock& ProfileDocument::Open(size_t index) const {
+    Block& block = blocks_[index];
+    if (!block.open) {
+        block.open = std::make_unique<OpenBlock>();
+        block.open->lines = SplitLines(RawOf(block));
+        block.open->IndexKeys();
+    }
+    return *block.open;
+}
+
+void ProfileDocument::IndexSections() {
+    sections_.clear();
+    for (size_t i = 0; i < blocks_.size(); ++i)
+        if (blocks_[i].is_section) sections_.emplace_back(FoldedHash(NameOf(blocks_[i])), i);
+    std::sort(sections_.begin(), sections_.end());
+}
+
+ProfileDocument ProfileDocument::Parse(std::string bytes) {
+    ProfileDocument doc;
+    doc.bytes_ = bytes.size();
+    doc.source_ = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view source = *doc.source_;
+    Block block;
+    auto finish = [&](size_t end) {
+        block.raw_size = end - block.raw_begin;
+        if (block.is_section || block.raw_size > 0) doc.blocks_.push_back(std::move(block));
+        block = Block();
+        block.raw_begin = end;
+    };
+    for (size_t pos = 0; pos < source.size();) {
+        const RawLine raw = NextLine(source, pos);
+        const size_t start = SkipBlanks(raw.text, 0);
+        if (start < raw.text.size() && raw.text[start] == '[') {
+            finish(pos);
+            const auto [begin, end] = HeaderName(raw.text, start);
+            block.is_section = true;
+            block.name_begin = pos + begin;
+            block.name_size = end - begin;
+        }
+        pos = raw.next;
+    }
+    finish(source.size());
+    doc.IndexSections();
+    return doc;
+}
+
+std::string ProfileDocument::Serialize() const {
+    std::string out;
+    out.reserve(bytes_);
+    for (const Block& block : blocks_) {
+        if (!block.open) {
+            out += RawOf(block);
+            continue;
+        }
+        for (const Line& line : block.open->lines) {
+            out += line.text;
+            if (line.ending == Ending::kCrLf) out += "\r\n";
+            if (line.ending == Ending::kLf) out += '\n';
+        }
+    }
+    return out;
+}
+
+std::vector<size_t> ProfileDocument::BlocksOf(std::string_view section) const {
+    section = Trim(section);
+    const uint64_t hash = FoldedHash(section);
+    std::vector<size_t> found;
+    auto it = std::lower_bound(sections_.begin(), sections_.end(), std::make_pair(hash, size_t{0}));
+    for (; it != sections_.end() && it->first == hash; ++it)
+        if (dbcs::EqualNoCase(NameOf(blocks_[it->second]), section)) found.push_back(it->second);
+    return found;
+}
+
+std::optional<std::string_view> ProfileDocument::Find(std::string_view section, std::string_view key) const {
+    const std::string folded_key = dbcs::FoldCase(Trim(key));
+    for (const size_t index : BlocksOf(section)) {
+        const OpenBlock& block = Open(index);
+        if (const auto it = block.keys.find(folded_key); it != block.keys.end()) return block.lines[it->second].Value();
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) const {
     std::vector<std::string> names;
-    ForEachLineOf(Trim(section), [&](size_t i) {
-        if (lines_[i].kind == Kind::kKey) AddOnce(names, lines_[i].Name());
-        return true;
-    });
+    std::unordered_set<std::string> seen;
+    for (const size_t index : BlocksOf(section)) {
+        for (const Line& line : Open(index).lines)
+            if (line.kind == Kind::kKey && seen.insert(dbcs::FoldCase(line.Name())).second)
+                names.emplace_back(line.Name());
+    }
     return names;
 }
 
 std::vector<std::string> ProfileDocument::SectionNames() const {
     std::vector<std::string> names;
-    for (const Line& line : lines_)
-        if (line.kind == Kind::kSection) AddOnce(names, line.Name());
+    std::unordered_set<std::string> seen;
+    for (const Block& block : blocks_)
+        if (block.is_section && seen.insert(dbcs::FoldCase(NameOf(block))).second) names.emplace_back(NameOf(block));
     return names;
 }
 
 ProfileDocument::Ending ProfileDocument::NewLineEnding() const {
-    for (const Line& line : lines_)
-        if (line.ending != Ending::kNone) return line.ending;
+    for (const Block& block : blocks_) {
+        if (!block.open) {
+            const std::string_view raw = RawOf(block);
+            const size_t lf = raw.find('\n');
+            if (lf != std::string_view::npos) return lf > 0 && raw[lf - 1] == '\r' ? Ending::kCrLf : Ending::kLf;
+            continue;
+        }
+        for (const Line& line : block.open->lines)
+            if (line.ending != Ending::kNone) return line.ending;
+    }
     return Ending::kCrLf;
 }
 
-void ProfileDocument::Insert(size_t index, std::string text) {
+ProfileDocument::Line* ProfileDocument::LastLine() {
+    if (blocks_.empty()) return nullptr;
+    OpenBlock& last = Open(blocks_.size() - 1);
+    return last.lines.empty() ? nullptr : &last.lines.back();
+}
+
+// The file's last line, which had no end, gets one before a line follows.
+// After a CR of its own only a CR LF keeps that CR in the line, as a fresh
+// read of the file will see it.
+void ProfileDocument::EndLine(Line& line, Ending ending) {
+    if (line.ending != Ending::kNone) return;
+    bytes_ -= line.ByteSize();
+    line.ending = (!line.text.empty() && line.text.back() == '\r') ? Ending::kCrLf : ending;
+    bytes_ += line.ByteSize();
+}
+
+void ProfileDocument::InsertLine(OpenBlock& block, size_t index, std::string text) {
     const Ending ending = NewLineEnding();
-    // The line before may have been the file's last, without an end: it
-    // gets one. After a CR of its own only a CR LF keeps that CR in the
-    // line, as a fresh read of the file will see it.
-    if (index > 0 && lines_[index - 1].ending == Ending::kNone) {
-        Line& before = lines_[index - 1];
-        before.ending = (!before.text.empty() && before.text.back() == '\r') ? Ending::kCrLf : ending;
+    EndLine(block.lines[index - 1], ending);
+    Line line = MakeLine(std::move(text), ending);
+    bytes_ += line.ByteSize();
+    block.lines.insert(block.lines.begin() + static_cast<long>(index), std::move(line));
+    block.IndexKeys();
+}
+
+void ProfileDocument::AppendSection(std::string_view section, std::string key_line) {
+    const Ending ending = NewLineEnding();
+    if (Line* last = LastLine()) {
+        EndLine(*last, ending);
+        if (last->kind != Kind::kBlank) {
+            std::vector<Line>& lines = blocks_.back().open->lines;
+            lines.push_back(MakeLine("", ending));
+            bytes_ += lines.back().ByteSize();
+        }
     }
-    lines_.insert(lines_.begin() + static_cast<long>(index), MakeLine(std::move(text), ending));
+    Block block;
+    block.is_section = true;
+    block.added_name = std::string(section);
+    block.open = std::make_unique<OpenBlock>();
+    block.open->lines.push_back(MakeLine("[" + block.added_name + "]", ending));
+    block.open->lines.push_back(MakeLine(std::move(key_line), ending));
+    block.open->IndexKeys();
+    bytes_ += ByteSizeOf(block);
+    blocks_.push_back(std::move(block));
+    IndexSections();
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
     value = Trim(value.substr(0, value.find_first_of("\r\n")));
-    if (const std::optional<size_t> index = FindKeyLine(section, key)) {
-        Line& line = lines_[*index];
+    std::string key_line = std::string(key) + "=" + std::string(value);
+    const std::vector<size_t> blocks = BlocksOf(section);
+    if (blocks.empty()) {
+        AppendSection(section, std::move(key_line));
+        return true;
+    }
+    const std::string folded_key = dbcs::FoldCase(key);
+    for (const size_t index : blocks) {
+        OpenBlock& block = Open(index);
+        const auto it = block.keys.find(folded_key);
+        if (it == block.keys.end()) continue;
+        Line& line = block.lines[it->second];
         // Keep the key as it was spelled and the blanks that followed '='.
         std::string text = line.text.substr(0, line.value_begin);
         text += value;
         if (text == line.text) return false;
+        bytes_ -= line.ByteSize();
         line = MakeLine(std::move(text), line.ending);
+        bytes_ += line.ByteSize();
         return true;
     }
-    std::string key_line = std::string(key) + "=" + std::string(value);
-    std::optional<size_t> last_of_section;
-    bool seen_header = false;
-    ForEachLineOf(section, [&](size_t i) {
-        // Only the first block grows; the blank lines at its end stay
-        // between it and the next section.
-        if (lines_[i].kind == Kind::kSection && seen_header) return false;
-        seen_header = true;
-        if (lines_[i].kind != Kind::kBlank) last_of_section = i;
-        return true;
-    });
-    if (last_of_section) {
-        Insert(*last_of_section + 1, std::move(key_line));
-        return true;
-    }
-    if (!lines_.empty() && lines_.back().kind != Kind::kBlank) Insert(lines_.size(), "");
-    Insert(lines_.size(), "[" + std::string(section) + "]");
-    Insert(lines_.size(), std::move(key_line));
+    // Only the first block grows; the blank lines at its end stay between
+    // it and the next section.
+    OpenBlock& first = Open(blocks.front());
+    size_t after = first.lines.size();
+    while (after > 1 && first.lines[after - 1].kind == Kind::kBlank) --after;
+    InsertLine(first, after, std::move(key_line));
     return true;
 }
 
 bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) {
-    std::vector<size_t> doomed;
-    ForEachLineOf(Trim(section), [&](size_t i) {
-        if (lines_[i].kind == Kind::kKey && dbcs::EqualNoCase(lines_[i].Name(), Trim(key))) doomed.push_back(i);
-        return true;
-    });
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) lines_.erase(lines_.begin() + static_cast<long>(*it));
-    return !doomed.empty();
+    const std::string folded_key = dbcs::FoldCase(Trim(key));
+    bool changed = false;
+    for (const size_t index : BlocksOf(section)) {
+        OpenBlock& block = Open(index);
+        if (!block.keys.contains(folded_key)) continue;
+        std::erase_if(block.lines, [&](const Line& line) {
+            const bool doomed = line.kind == Kind::kKey && dbcs::FoldCase(line.Name()) == folded_key;
+            if (doomed) bytes_ -= line.ByteSize();
+            return doomed;
+        });
+        block.IndexKeys();
+        changed = true;
+    }
+    return changed;
 }
 
 bool ProfileDocument::RemoveSection(std::string_view section) {
-    std::vector<Line> kept;
-    bool inside = false;
-    for (Line& line : lines_) {
-        if (line.kind == Kind::kSection) inside = dbcs::EqualNoCase(line.Name(), Trim(section));
-        if (!inside) kept.push_back(std::move(line));
+    const std::vector<size_t> doomed = BlocksOf(section);
+    if (doomed.empty()) return false;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        bytes_ -= ByteSizeOf(blocks_[*it]);
+        blocks_.erase(blocks_.begin() + static_cast<long>(*it));
     }
-    const bool changed = kept.size() != lines_.size();
-    lines_ = std::move(kept);
-    return changed;
+    IndexSections();
+    return true;
 }
 
 bool ProfileDocument::IsWritableSection(std::string_view section) {

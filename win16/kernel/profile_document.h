@@ -1,7 +1,12 @@
-// The text of a profile (INI) file, held line by line so that an edit
-// changes the lines it concerns and every other byte is written back as it
-// was read: comments, unknown sections, junk lines, bytes that are not
-// valid code page 932, and the line ends of each line.
+// The text of a profile (INI) file, held so that an edit changes the lines
+// it concerns and every other byte is written back as it was read:
+// comments, unknown sections, junk lines, bytes that are not valid code
+// page 932, and the line ends of each line.
+//
+// The file is cut into blocks at its section headers and indexed by
+// section name; a block is split into lines and its keys indexed only when
+// a call looks inside it, so the sections of other programs cost one pass
+// over their bytes and nothing after that.
 //
 // A section is every block whose header matches its name (ASCII case
 // ignored), so duplicated sections read as one. The first line of a key
@@ -14,9 +19,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace win16::kernel {
@@ -24,10 +32,11 @@ namespace win16::kernel {
 class ProfileDocument {
 public:
     ProfileDocument() = default;
-    static ProfileDocument Parse(std::string_view bytes);
+    static ProfileDocument Parse(std::string bytes);
 
-    // The file's bytes.
+    // The file's bytes, and how many there are.
     std::string Serialize() const;
+    size_t ByteSize() const { return bytes_; }
 
     // The value of a key (blanks around it dropped), if the key exists.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
@@ -57,23 +66,51 @@ private:
         Kind kind = Kind::kOther;
         size_t name_begin = 0, name_end = 0;    // section name or key
         size_t value_begin = 0, value_end = 0;  // keys only
-        size_t value_prefix = 0;                // where a rewritten value starts
 
         std::string_view Name() const { return std::string_view(text).substr(name_begin, name_end - name_begin); }
         std::string_view Value() const {
             return std::string_view(text).substr(value_begin, value_end - value_begin);
         }
+        size_t ByteSize() const;
     };
 
-    static Line MakeLine(std::string text, Ending ending);
-    Ending NewLineEnding() const;
-    // Calls fn(index) for each line of the matching section's blocks.
-    template <typename Fn>
-    void ForEachLineOf(std::string_view section, Fn fn) const;
-    std::optional<size_t> FindKeyLine(std::string_view section, std::string_view key) const;
-    void Insert(size_t index, std::string text);
+    // The lines before the first header, or one header and the lines up to
+    // the next. Until a call looks inside, its bytes stay in the source.
+    struct OpenBlock {
+        std::vector<Line> lines;
+        std::unordered_map<std::string, size_t> keys;  // folded name: its first line
+        void IndexKeys();
+    };
+    struct Block {
+        bool is_section = false;
+        size_t name_begin = 0, name_size = 0;  // in the source, as the header spells it
+        std::string added_name;                // of a section added since the parse
+        size_t raw_begin = 0, raw_size = 0;    // in the source, while not open
+        std::unique_ptr<OpenBlock> open;
+    };
 
-    std::vector<Line> lines_;
+    std::string_view NameOf(const Block& block) const;
+    std::string_view RawOf(const Block& block) const;
+    size_t ByteSizeOf(const Block& block) const;
+    OpenBlock& Open(size_t index) const;
+    static Line MakeLine(std::string text, Ending ending);
+    static std::vector<Line> SplitLines(std::string_view bytes);
+    void IndexSections();
+    // The section's blocks in file order.
+    std::vector<size_t> BlocksOf(std::string_view section) const;
+    Ending NewLineEnding() const;
+    // The document's last line, its block opened; null in an empty one.
+    Line* LastLine();
+    void EndLine(Line& line, Ending ending);
+    void InsertLine(OpenBlock& block, size_t index, std::string text);
+    void AppendSection(std::string_view section, std::string key_line);
+
+    std::shared_ptr<const std::string> source_ = std::make_shared<const std::string>();  // the bytes parsed
+    // Looking inside a block opens it, also for a reader.
+    mutable std::vector<Block> blocks_;
+    // (hash of the folded name, block) of every section, sorted.
+    std::vector<std::pair<uint64_t, size_t>> sections_;
+    size_t bytes_ = 0;
 };
 
 }  // namespace win16::kernel

@@ -9,6 +9,7 @@
 
 #include "kernel/dbcs.h"
 #include "kernel/dospath.h"
+#include "kernel/installed_layout.h"
 #include "kernel/module_state.h"
 #include "kernel/user_dirs.h"
 
@@ -21,6 +22,7 @@ namespace {
 struct DirectoryFacts {
     std::map<std::string, std::string> real_paths;
     std::map<std::string, bool> writable;
+    std::optional<bool> installed;
 };
 
 DirectoryFacts& Facts() {
@@ -64,6 +66,17 @@ std::optional<std::string> ProgramDirectory() {
     return RealPath(ParentDirectory(module->unix_path));
 }
 
+// An installed program's directory is not the user's, whoever may write
+// there: its profile files always go to the per-user copy.
+bool ProgramIsInstalled() {
+    auto& installed = Facts().installed;
+    if (!installed) {
+        const std::optional<ModuleInfo>& module = RunningModule();
+        installed = module && FindInstalledLayout(module->unix_path, ModuleName()).has_value();
+    }
+    return *installed;
+}
+
 bool HasDirectoryPart(std::string_view dos_file) {
     return dbcs::FindChar(dos_file, '\\') != std::string_view::npos ||
            dbcs::FindChar(dos_file, '/') != std::string_view::npos ||
@@ -92,7 +105,7 @@ std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
 
     const std::optional<std::string> program_dir = ProgramDirectory();
     const std::optional<std::string> file_dir = RealPath(ParentDirectory(*unix_path));
-    if (!program_dir || file_dir != program_dir || IsWritableDirectory(*program_dir))
+    if (!program_dir || file_dir != program_dir || (!ProgramIsInstalled() && IsWritableDirectory(*program_dir)))
         return ProfilePaths{*unix_path, *unix_path};
 
     const std::string copy = UserConfigDirectory() + "/" + FileName(*unix_path);

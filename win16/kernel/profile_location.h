@@ -1,10 +1,11 @@
 // Where a profile file named by a program really lies.
 //
 // A name without a directory lies in the Windows directory. A file in the
-// program's own directory, when the user cannot write there, is read from
-// and written to a per-user copy in the Windows directory instead, as
-// later Windows versions redirected old programs' writes; the copy starts
-// as the original at its first write.
+// program's own directory, when the user cannot write there or the program
+// is installed (see installed_layout.h), is read from and written to a
+// per-user copy in the Windows directory instead, as later Windows versions
+// redirected old programs' writes; the copy starts as the original at its
+// first write.
 #pragma once
 
 #include <optional>

@@ -1,9 +1,5 @@
 #include "kernel/profile_store.h"
 
-#include <unistd.h>
-
-#include "kernel/user_dirs.h"
-
 namespace win16::kernel {
 namespace {
 
@@ -11,59 +7,123 @@ namespace {
 // thousands must not keep them all in memory.
 constexpr size_t kMaxCachedFiles = 32;
 
-// Whether writing a file at `path` could succeed, checked without writing.
-bool CouldWrite(const std::string& path) {
-    if (IsReadOnlyFile(path)) return false;
-    if (IdentifyFile(path)) return true;
-    return access(ParentDirectory(path).c_str(), W_OK) == 0 && access(path.c_str(), F_OK) != 0;
-}
+// A burst that goes on and on (a program writing in a loop without ever
+// waiting) is written out now and then, so that memory stays bounded.
+constexpr size_t kMaxPendingEdits = 4096;
 
 }  // namespace
+
+bool ProfileEdit::ApplyTo(ProfileDocument& document) const {
+    switch (kind) {
+        case Kind::kSet: return document.Set(section, key, value);
+        case Kind::kRemoveKey: return document.RemoveKey(section, key);
+        case Kind::kRemoveSection: return document.RemoveSection(section);
+    }
+    return false;
+}
 
 ProfileStore& ProfileStore::Instance() {
     static ProfileStore store;
     return store;
 }
 
-const ProfileDocument& ProfileStore::Current(const std::string& path) {
-    const std::optional<FileIdentity> identity = IdentifyFile(path);
-    auto it = files_.find(path);
-    if (it != files_.end() && it->second.identity == identity) return it->second.document;
-    if (it == files_.end() && files_.size() >= kMaxCachedFiles) files_.clear();
+// A program that ends without stopping its module still has its writes.
+ProfileStore::~ProfileStore() { WritePendingLocked(); }
 
-    Entry entry;
-    if (identity) {
-        if (std::optional<FileContents> contents = ReadWholeFile(path)) {
-            entry.identity = contents->identity;
-            entry.document = ProfileDocument::Parse(contents->bytes);
-        }
+void ProfileStore::Reload(Entry& entry, const std::string& path) {
+    entry.source = path;
+    entry.identity.reset();
+    entry.document = ProfileDocument();
+    if (std::optional<FileContents> contents = ReadWholeFile(path)) {
+        entry.identity = contents->identity;
+        entry.document = ProfileDocument::Parse(std::move(contents->bytes));
     }
-    Entry& stored = files_[path];
-    stored = std::move(entry);
-    return stored.document;
+    entry.changed = false;
+    for (const ProfileEdit& edit : entry.edits) entry.changed = edit.ApplyTo(entry.document) || entry.changed;
 }
 
-void ProfileStore::Read(const std::string& path, const std::function<void(const ProfileDocument&)>& reader) {
-    std::lock_guard lock(mutex_);
-    reader(Current(path));
+ProfileStore::Entry& ProfileStore::Current(const ProfilePaths& paths) {
+    auto it = files_.find(paths.write_to);
+    if (it == files_.end()) {
+        if (files_.size() >= kMaxCachedFiles) {
+            WritePendingLocked();
+            files_.clear();
+        }
+        it = files_.emplace(paths.write_to, Entry{}).first;
+        Reload(it->second, paths.read_from);
+        return it->second;
+    }
+    Entry& entry = it->second;
+    if (entry.source != paths.read_from || IdentifyFile(paths.read_from) != entry.identity)
+        Reload(entry, paths.read_from);
+    return entry;
 }
 
-bool ProfileStore::Update(const std::string& read_from, const std::string& write_to,
-                          const std::function<bool(ProfileDocument&)>& edit) {
+void ProfileStore::Read(const ProfilePaths& paths, const std::function<void(const ProfileDocument&)>& reader) {
     std::lock_guard lock(mutex_);
-    ProfileDocument document = Current(read_from);
-    const bool changed = edit(document);
-    // Seeding a copy writes it even when the edit changed nothing.
-    if (!changed && read_from == write_to) return CouldWrite(write_to);
-    const std::optional<FileIdentity> identity = ReplaceFile(write_to, document.Serialize());
-    if (!identity) return false;
-    files_[write_to] = Entry{identity, std::move(document)};
+    reader(Current(paths).document);
+}
+
+bool ProfileStore::Update(const ProfilePaths& paths, const ProfileEdit& edit) {
+    std::lock_guard lock(mutex_);
+    Entry& entry = Current(paths);
+    // Whether the file can be written at all is found out at the first
+    // write of a burst, while the call can still report it.
+    if (!entry.replacement) entry.replacement = FileReplacement::Begin(paths.write_to);
+    if (!entry.replacement) return false;
+    const bool changed = edit.ApplyTo(entry.document);
+    const bool seed = paths.read_from != paths.write_to;
+    if ((changed || entry.changed || seed) && !entry.replacement->Reserve(entry.document.ByteSize())) {
+        Reload(entry, entry.source);  // back to the file with the earlier writes of the burst
+        if (!entry.changed && !entry.seed) entry.replacement.reset();
+        return false;
+    }
+    entry.edits.push_back(edit);
+    entry.changed = entry.changed || changed;
+    entry.seed = entry.seed || seed;
+    entry.pending = any_pending_ = true;
+    if (entry.edits.size() >= kMaxPendingEdits) WriteOut(paths.write_to, entry);
     return true;
+}
+
+void ProfileStore::WriteOut(const std::string& path, Entry& entry) {
+    entry.pending = false;
+    // Another program's change since the file was read stays, under ours.
+    if ((entry.changed || entry.seed) && IdentifyFile(entry.source) != entry.identity) Reload(entry, entry.source);
+    if (!entry.changed && !entry.seed) {
+        entry.replacement.reset();
+        entry.edits.clear();
+        return;
+    }
+    if (!entry.replacement) entry.replacement = FileReplacement::Begin(path);
+    if (!entry.replacement) return;
+    const std::optional<FileIdentity> identity = entry.replacement->Commit(entry.document.Serialize());
+    entry.replacement.reset();
+    if (!identity) return;
+    entry.source = path;
+    entry.identity = identity;
+    entry.edits.clear();
+    entry.changed = entry.seed = false;
+}
+
+void ProfileStore::WritePendingLocked() {
+    if (!any_pending_) return;
+    for (auto& [path, entry] : files_)
+        if (entry.pending) WriteOut(path, entry);
+    any_pending_ = false;
+}
+
+void ProfileStore::WritePending() {
+    std::lock_guard lock(mutex_);
+    WritePendingLocked();
 }
 
 void ProfileStore::Clear() {
     std::lock_guard lock(mutex_);
+    WritePendingLocked();
     files_.clear();
 }
+
+void WritePendingProfiles() { ProfileStore::Instance().WritePending(); }
 
 }  // namespace win16::kernel

@@ -1,8 +1,13 @@
 // The profile files a program uses, parsed once and kept in memory while
 // they stay as they are on disk: a file is read again only when its
 // identity (inode, size, times) changes, so a change made by another
-// program is seen at the next call. Every change is on disk before the
-// call that made it returns.
+// program is seen at the next call.
+//
+// Writes change the document in memory at once, so a later read sees them,
+// and reach the disk together as one new file when the burst of calls is
+// over (WritePendingProfiles: before the program waits for its next
+// message, and before it ends). A file that another program changed
+// meanwhile is read again and this program's writes are made over it.
 #pragma once
 
 #include <functional>
@@ -10,41 +15,72 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kernel/file_replace.h"
 #include "kernel/profile_document.h"
+#include "kernel/profile_location.h"
 
 namespace win16::kernel {
 
+// One write call's change to a document.
+struct ProfileEdit {
+    enum class Kind { kSet, kRemoveKey, kRemoveSection };
+    Kind kind = Kind::kSet;
+    std::string section, key, value;
+
+    // Whether it changed the document.
+    bool ApplyTo(ProfileDocument& document) const;
+};
+
 class ProfileStore {
 public:
-    // Calls `reader` with the document of the file at `path` (empty when
-    // there is no readable file).
-    void Read(const std::string& path, const std::function<void(const ProfileDocument&)>& reader);
+    ~ProfileStore();
 
-    // Applies `edit` to the document read from `read_from` and, if it
-    // changed it, writes the whole result to `write_to`. False when the
-    // write failed; nothing in memory or on disk changes then. An edit that
-    // changes nothing still fails for a file that cannot be written.
-    bool Update(const std::string& read_from, const std::string& write_to,
-                const std::function<bool(ProfileDocument&)>& edit);
+    // Calls `reader` with the document of the file (empty when there is no
+    // readable file), this program's writes included.
+    void Read(const ProfilePaths& paths, const std::function<void(const ProfileDocument&)>& reader);
 
-    // Drops every cached file.
+    // Makes `edit` to the file. False when the file cannot be written, or
+    // the disk has no room for it; nothing in memory or on disk changes
+    // then. An edit that changes nothing still fails for such a file.
+    bool Update(const ProfilePaths& paths, const ProfileEdit& edit);
+
+    // Puts every file changed since the last call on the disk, each as one
+    // replacement. A file that cannot be written keeps its changes in
+    // memory; the next write to it tries again.
+    void WritePending();
+
+    // Writes what is pending, then drops every cached file.
     void Clear();
 
     static ProfileStore& Instance();
 
 private:
     struct Entry {
-        std::optional<FileIdentity> identity;  // empty: no file was there
+        std::string source;                     // the file the document was read from
+        std::optional<FileIdentity> identity;   // its state then; empty: no file was there
         ProfileDocument document;
+        std::vector<ProfileEdit> edits;         // made since the file was last written
+        bool changed = false;                   // whether they changed the document
+        bool seed = false;                      // a user copy to make even when unchanged
+        bool pending = false;                   // written to since the last WritePending
+        std::optional<FileReplacement> replacement;
     };
 
-    // The current document of `path`, read again when the file changed.
-    const ProfileDocument& Current(const std::string& path);
+    // The document of the file that `paths` name, read again when the
+    // file changed on disk.
+    Entry& Current(const ProfilePaths& paths);
+    static void Reload(Entry& entry, const std::string& path);
+    static void WriteOut(const std::string& path, Entry& entry);
+    void WritePendingLocked();
 
     std::mutex mutex_;
-    std::map<std::string, Entry> files_;
+    std::map<std::string, Entry> files_;  // by the path written to
+    bool any_pending_ = false;
 };
+
+// ProfileStore::Instance().WritePending(): the end of a burst of writes.
+void WritePendingProfiles();
 
 }  // namespace win16::kernel

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "mmsystem/mapped_file.h"
 #include "mmsystem/wave_file.h"
 
 namespace win16::mmsystem {
@@ -22,12 +21,16 @@ uint64_t ImageLength(const std::byte* image, size_t extent) {
 }  // namespace
 
 std::shared_ptr<const Sound> LoadSoundFile(const std::string& unix_path) {
-    std::shared_ptr<const MappedFile> file = MappedFile::Open(unix_path);
+    auto file = kernel::RegularFile::Open(unix_path);
     if (!file) return nullptr;
-    const auto layout = ParseWave(file->bytes());
+    auto bytes = file->ReadStart(kMaxSoundFileBytes);
+    if (!bytes) return nullptr;
+    const auto layout = ParseWave(std::as_bytes(std::span<const uint8_t>(*bytes)));
     if (!layout) return nullptr;
+    auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+    const auto samples = std::as_bytes(std::span<const uint8_t>(*kept)).subspan(layout->data_offset, layout->data_bytes);
     return std::make_shared<const Sound>(
-        Sound{layout->format, file->bytes().subspan(layout->data_offset, layout->data_bytes), file});
+        Sound{layout->format, samples, kept, std::make_shared<const kernel::RegularFile>(std::move(*file))});
 }
 
 std::shared_ptr<const Sound> LoadSoundImage(const void* image, size_t extent, bool copy) {
@@ -38,9 +41,9 @@ std::shared_ptr<const Sound> LoadSoundImage(const void* image, size_t extent, bo
     const auto layout = ParseWave({bytes, static_cast<size_t>(length)});
     if (!layout) return nullptr;
     std::span<const std::byte> samples(bytes + layout->data_offset, layout->data_bytes);
-    if (!copy) return std::make_shared<const Sound>(Sound{layout->format, samples, nullptr});
+    if (!copy) return std::make_shared<const Sound>(Sound{layout->format, samples, nullptr, nullptr});
     auto kept = std::make_shared<const std::vector<std::byte>>(samples.begin(), samples.end());
-    return std::make_shared<const Sound>(Sound{layout->format, {kept->data(), kept->size()}, kept});
+    return std::make_shared<const Sound>(Sound{layout->format, {kept->data(), kept->size()}, kept, nullptr});
 }
 
 }  // namespace win16::mmsystem

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "kernel/regular_file.h"
 #include "mmsystem/pcm_format.h"
 
 namespace win16::mmsystem {
@@ -14,10 +15,20 @@ namespace win16::mmsystem {
 struct Sound {
     PcmFormat format;
     std::span<const std::byte> samples;  // whole frames
-    std::shared_ptr<const void> owner;   // keeps `samples` alive: a mapping, a copy, or nothing
+    std::shared_ptr<const void> owner;   // keeps `samples` alive: a copy, or nothing
+    // The file the samples were read from; a sound whose file changes while
+    // it plays ends there, as the file it was asked for is gone.
+    std::shared_ptr<const kernel::RegularFile> source;
+
+    bool SourceChanged() const { return source && !source->Unchanged(); }
 };
 
-// A WAVE file on disk (a Unix path); null when it is not playable.
+// The most of a WAVE file that is read to be played: over twelve minutes of
+// CD-quality sound. A longer file plays its beginning.
+constexpr size_t kMaxSoundFileBytes = 128u << 20;
+
+// A WAVE file on disk (a Unix path), read into memory; null when it is not
+// a regular file or not playable.
 std::shared_ptr<const Sound> LoadSoundFile(const std::string& unix_path);
 
 // A RIFF file in memory. `extent` is how many bytes may be read from

@@ -130,7 +130,7 @@ StreamingPlayer::Outcome StreamingPlayer::WritePass(const Job& job) {
     const Sound& sound = *job.request.sound;
     const size_t chunk = sound.format.MsToBytes(static_cast<uint32_t>(timing_.chunk.count()));
     for (size_t offset = 0; offset < sound.samples.size(); offset += chunk) {
-        if (Superseded(job.generation)) {
+        if (Superseded(job.generation) || sound.SourceChanged()) {
             sink_->Discard();
             return Outcome::kEnded;
         }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kernel/profile_store.h"
 #include "testing/headless_user.h"
 #include "user/user_system.h"
 #include "win16/user.h"
@@ -50,6 +51,8 @@ public:
                 case Request::kCall: {
                     std::function<void()> fn = std::move(runner_.call_);
                     fn();
+                    // Back in its wait, as after any message it handled.
+                    kernel::WritePendingProfiles();
                     request = runner_.ProgramHandsOver(ProgramState::kCallReturned, deadline_ms);
                     break;
                 }
@@ -167,6 +170,7 @@ void ProgramRunner::ProgramMain(std::function<int()> entry) {
     baton_.Await(Baton::Side::kProgram);
     try {
         exit_code_ = entry();
+        kernel::WritePendingProfiles();  // as the end of the process would
     } catch (const ProgramStopped&) {
         exit_code_ = -1;
     } catch (...) {

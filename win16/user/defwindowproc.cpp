@@ -176,6 +176,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSKEYDOWN:
             return SysKeyDown(hwnd, wParam, lParam);
+        case WM_MOUSEWHEEL:
+            // A control that does not scroll hands the wheel to its parent.
+            return w->IsChild() ? SendMessage(w->parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
         default:
             return 0;
     }

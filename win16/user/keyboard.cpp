@@ -47,6 +47,13 @@ BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT scre
     return PostMessage(hwnd, message, wParam, lParam);
 }
 
+BOOL PostWheel(HWND under, int distance, POINT screen_point) {
+    const HWND focus = GetFocus();
+    Ctx().input.cursor = screen_point;
+    return PostMessage(focus != 0 ? focus : under, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(distance)),
+                       MAKELPARAM(screen_point.x, screen_point.y));
+}
+
 }  // namespace win16::user
 
 using namespace win16::user;

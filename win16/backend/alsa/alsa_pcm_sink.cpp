@@ -1,10 +1,12 @@
 // A playback stream on an ALSA PCM.
 //
-// The stream is asked for a small buffer (about 40 ms in 10 ms periods) so
+// The stream is asked for a small buffer (about 80 ms in 10 ms periods) so
 // that a synchronous sound learns of its end soon after it is heard even
-// through a sound server whose own default latency is large. Between sounds
-// it is kept running with silence, so that the next sound of a phrase is
-// appended to a live stream instead of restarting one.
+// through a sound server whose own default latency is large, yet with room
+// enough that a thread held up for a few tens of milliseconds on a busy
+// machine does not let it run dry. Between sounds it is kept running with
+// silence, so that the next sound of a phrase is appended to a live stream
+// instead of restarting one.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -20,13 +22,14 @@ namespace {
 using mmsystem::PcmFormat;
 using std::chrono::milliseconds;
 
-constexpr unsigned kBufferUs = 40000;
+constexpr unsigned kBufferUs = 80000;
 constexpr unsigned kPeriodUs = 10000;
 // WaitNearlyPlayed returns with this much still queued: enough for the
-// program to hand over the next sound before the stream runs dry.
-constexpr unsigned kEndMarginMs = 15;
+// program to hand over the next sound before the stream runs dry, also when
+// it is not scheduled at once.
+constexpr unsigned kEndMarginMs = 25;
 // Below this much queued an idle stream is topped up with silence...
-constexpr unsigned kLowWaterMs = 5;
+constexpr unsigned kLowWaterMs = 15;
 // ...in pieces of this length.
 constexpr unsigned kSilenceMs = 10;
 // A stream kept running on silence this long with no sound is stopped: the
@@ -111,9 +114,10 @@ bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
 
     SwParams sw;
     snd_pcm_sw_params_current(pcm, sw.ptr);
-    // Start once two periods are queued, so that the first sound does not run
-    // dry while the next pieces are still being handed over.
-    snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer < 2 * period ? buffer : 2 * period);
+    // Start only with the buffer full: a sound server that is handed one
+    // period at the start of a stream runs dry at once, and after an
+    // underrun the stream starts again with as much queued as it had.
+    snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer);
     snd_pcm_sw_params_set_avail_min(pcm, sw.ptr, period);
     return snd_pcm_sw_params(pcm, sw.ptr) >= 0;
 }

@@ -5,6 +5,7 @@
 #include "backend/x11/host_placement.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
+#include "user/input.h"
 
 namespace win16::x11 {
 namespace {
@@ -132,6 +133,12 @@ void X11Presentation::RouteToWindows(XEvent& event) {
 
 void X11Presentation::HandleButton(XButtonEvent& e) {
     const auto it = windows_.find(e.window);
+    // X reports a notch of the wheel as a press and release of button 4
+    // (away from the user) or 5.
+    if (it != windows_.end() && (e.button == Button4 || e.button == Button5) && e.type == ButtonPress) {
+        user::PostWheel(it->second, e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, mapping_.FromRoot(e.x_root, e.y_root));
+        return;
+    }
     if (it == windows_.end() || e.button < Button1 || e.button > Button3) return;
     const user::MouseButton button = e.button == Button1 ? user::MouseButton::kLeft : e.button == Button3 ? user::MouseButton::kRight
                                                                                                : user::MouseButton::kMiddle;

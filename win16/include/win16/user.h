@@ -110,6 +110,12 @@
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+// The wheel of later Windows, which Windows 3.1 lacked: to the focus
+// window (else the one under the cursor), wParam the signed distance turned
+// (WHEEL_DELTA a notch, positive away from the user; WPARAM has 16 bits
+// here, so the keys held are not in it), lParam the cursor on the screen.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
@@ -344,6 +350,21 @@ int GetWindowTextLength(HWND hwnd);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
+
+// Where a window stands when it is normal and when it is an icon.
+typedef struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+} WINDOWPLACEMENT;
+#define WPF_SETMINPOSITION 0x0001
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* lpwndpl);
+// Sets the normal rectangle, with WPF_SETMINPOSITION the icon's place too,
+// then shows the window with showCmd (SW_HIDE leaves a hidden one hidden).
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* lpwndpl);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
@@ -402,6 +423,10 @@ HTASK GetWindowTask(HWND hwnd);
 
 HWND GetActiveWindow(void);
 HWND SetActiveWindow(HWND hwnd);
+// The popup that stands for a window which its modal dialog has disabled:
+// the topmost enabled, visible window that it owns (directly or through
+// other owned windows); the window itself when it owns none.
+HWND GetLastActivePopup(HWND hwnd);
 HWND GetFocus(void);
 HWND SetFocus(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL fEnable);
