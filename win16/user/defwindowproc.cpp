@@ -3,6 +3,7 @@
 #include "user/metrics.h"
 #include "user/paint.h"
 #include "user/system_menu.h"
+#include "user/task_list.h"
 #include "user/text.h"
 #include "user/window_ops.h"
 
@@ -51,6 +52,9 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case SC_MOUSEMENU:
         case SC_KEYMENU:
             TrackSystemMenu(hwnd, PointFrom(lParam));
+            break;
+        case SC_TASKLIST:
+            RunTaskList(TopLevelOf(hwnd));
             break;
         default:
             break;
@@ -103,6 +107,12 @@ void ReportPosition(HWND hwnd, const WINDOWPOS& wp) {
 LRESULT SysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
     const bool alt = (lParam & (1L << 29)) != 0;
     if (alt && key == VK_F4) PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+// Ctrl+Esc opens the Task List, as the system menu says.
+LRESULT KeyDown(HWND hwnd, WPARAM key) {
+    if (key == VK_ESCAPE && GetKeyState(VK_CONTROL) < 0) PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_TASKLIST, 0);
     return 0;
 }
 
@@ -162,6 +172,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSKEYDOWN:
             return SysKeyDown(hwnd, wParam, lParam);
+        case WM_KEYDOWN:
+            return KeyDown(hwnd, wParam);
         default:
             return 0;
     }

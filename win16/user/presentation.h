@@ -10,10 +10,12 @@
 // through an EventSource (user/event_loop.h) and user/input.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win16/user.h"
 
@@ -58,6 +60,13 @@ public:
     virtual std::optional<UINT> Choice() = 0;
 };
 
+// A top-level window of the desktop, this program's or another's, as the
+// window manager lists it.
+struct DesktopWindow {
+    uint64_t id = 0;    // the backend's name for it
+    std::string title;  // code page 932
+};
+
 class Presentation {
 public:
     virtual ~Presentation() = default;
@@ -93,6 +102,12 @@ public:
     virtual void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) = 0;
 
     virtual void Beep(UINT alert) = 0;
+
+    // The desktop's windows that a task list offers, in the window manager's
+    // order; none when no manager keeps such a list.
+    virtual std::optional<std::vector<DesktopWindow>> DesktopWindows() { return std::nullopt; }
+    // Asks the window manager to bring one of them forward, as the user chose.
+    virtual void ActivateDesktopWindow(uint64_t id) {}
 };
 
 }  // namespace win16::user
