@@ -59,6 +59,9 @@ public:
     std::unique_ptr<user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) override;
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
     void Beep(UINT alert) override;
+    // In desktop_windows.cpp.
+    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    void ActivateDesktopWindow(uint64_t id) override;
 
     // --- EventSource -----------------------------------------------------
     int Fd() const override;
