@@ -77,11 +77,46 @@ static void RunAlarmDialog(HWND hwnd, UINT command) {
     SetAlarmCheckMark(hwnd, command, Settings.Alarm[CurrentAlarm].AlarmEnable);
 }
 
+// The clock's own items of its system menu, and the restore requests that
+// speak the time instead.
+static BOOL IsClockItem(UINT command) {
+    switch (command) {
+    case IDM_ABOUT:
+    case IDM_INTERVAL:
+    case IDM_OPTIONS:
+    case IDM_ALARM1:
+    case IDM_ALARM2:
+    case IDM_ALARM3:
+    case IDM_ALARM4:
+    case IDM_ALARM5:
+    case IDM_HELP:
+    case IDM_HOLDALARMS:
+    case SC_RESTORE:
+    case SC_SIZE:
+    case SC_MAXIMIZE:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// A modal dialog disables the clock's window, as it disabled its menu; a
+// command that comes all the same (posted by another program, or faster
+// than a person clicks) is not carried out: the dialog that runs comes
+// forward instead.
+static BOOL DialogRunsInstead(HWND hwnd) {
+    if (IsWindowEnabled(hwnd)) return FALSE;
+    BringWindowToTop(GetLastActivePopup(hwnd));
+    return TRUE;
+}
+
 // WM_SYSCOMMAND: the clock's own items, and every request to restore the
 // window, which speaks the time instead. The system's other items pass on.
 LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CommandBusy = 1;
     UINT command = wParam & 0xFFF0;
+    if (!IsClockItem(command)) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (DialogRunsInstead(hwnd)) return 0;
+    CommandBusy = 1;
     switch (command) {
     case IDM_ABOUT:
         RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
@@ -92,6 +127,12 @@ LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case IDM_OPTIONS:
         RunModalDialog(MainWindow, DLG_OPTIONS, DLGCONFIGPROC);
         break;
+    case IDM_HELP:
+        ShowHelp(MainWindow, HELP_INDEX, 0);
+        break;
+    case IDM_HOLDALARMS:
+        ToggleHoldAlarms(hwnd);
+        break;
     case IDM_ALARM1:
     case IDM_ALARM2:
     case IDM_ALARM3:
@@ -99,20 +140,11 @@ LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case IDM_ALARM5:
         RunAlarmDialog(hwnd, command);
         break;
-    case IDM_HELP:
-        ShowHelp(MainWindow, HELP_INDEX, 0);
-        break;
-    case IDM_HOLDALARMS:
-        ToggleHoldAlarms(hwnd);
-        break;
     case SC_RESTORE:
     case SC_SIZE:
     case SC_MAXIMIZE:
         SpeakAndStayIcon(hwnd);
         break;
-    default:
-        CommandBusy = 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
     }
     CommandBusy = 0;
     return 0;
@@ -124,7 +156,7 @@ void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     CommandBusy = 1;
     switch (command) {
     case IDM_ABOUT:
-        RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
+        if (!DialogRunsInstead(hwnd)) RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
         break;
     case IDM_SPEAKTIME:
         SampleClock(&now);

@@ -142,10 +142,17 @@ static void OpenStartupAbout(void) {
 }
 
 // -32 or less in either coordinate (the -100 of a position never saved)
-// means there is no position to go back to.
+// means there is no position to go back to. The icon's place is set while
+// the window is still hidden, so that the icon first shows there.
 static void RestoreIconPosition(void) {
+    WINDOWPLACEMENT placement;
     if (Settings.RestorePosition != 1 || Settings.IconPosX < -31 || Settings.IconPosY < -31) return;
-    SetWindowPos(MainWindow, 0, Settings.IconPosX, Settings.IconPosY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    GetWindowPlacement(MainWindow, &placement);
+    placement.flags = WPF_SETMINPOSITION;
+    placement.ptMinPosition.x = Settings.IconPosX;
+    placement.ptMinPosition.y = Settings.IconPosY;
+    placement.showCmd = SW_HIDE;
+    SetWindowPlacement(MainWindow, &placement);
     if (Settings.HideIcon == 0) {
         ClockSample now;
         SampleClock(&now);
@@ -175,8 +182,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         SpeakOnceAndQuit();
         return RunMessageLoop();
     }
+    RestoreIconPosition();
     ShowClockIcon();
     OpenStartupAbout();
-    RestoreIconPosition();
     return RunMessageLoop();
 }

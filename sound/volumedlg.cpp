@@ -36,16 +36,20 @@ static void ToggleSetVolume(HWND hDlg) {
     CheckDlgButton(hDlg, IDC_SETVOLUME, Settings.SetVolume);
 }
 
-// Speaks at the pending level and leaves WaveVolume as it was.
+// Speaks at the pending level and leaves WaveVolume as it was. Disabling
+// the button takes the keyboard focus from it, so it is given back.
 static void TestVolume(HWND hDlg) {
     ClockSample now;
-    EnableWindow(GetDlgItem(hDlg, IDC_SOUNDTEST), FALSE);
+    HWND button = GetDlgItem(hDlg, IDC_SOUNDTEST);
+    BOOL hadFocus = GetFocus() == button;
+    EnableWindow(button, FALSE);
     SampleClock(&now);
     SHORT remembered = Settings.WaveVolume;
     Settings.WaveVolume = PendingVolume;
     AnnounceTime(now.Hour, now.Minute);
     Settings.WaveVolume = remembered;
-    EnableWindow(GetDlgItem(hDlg, IDC_SOUNDTEST), TRUE);
+    EnableWindow(button, TRUE);
+    if (hadFocus || GetFocus() == 0) SetFocus(button);
 }
 
 // The number follows the thumb only when it is released.

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The clock idle between chimes, headless: CPU time and wake-ups of the
-# process over SECONDS (default 60).   usage: bench/clock/idle_bench.sh build/nozos [SECONDS]
+# The clock idle between chimes, headless: CPU time (the scheduler's
+# nanoseconds) and wake-ups of all the process's threads over SECONDS
+# (default 60).   usage: bench/clock/idle_bench.sh build/nozos [SECONDS]
 set -eu
 nozos=$1; seconds=${2:-60}
 dir=$(mktemp -d)
@@ -13,15 +14,17 @@ pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$dir"' EXIT
 sleep 2
 
-sample() {  # prints: cpu_ticks voluntary_switches rss_kib
-    awk '{ printf "%d ", $14 + $15 }' "/proc/$pid/stat"
-    awk '/^voluntary_ctxt_switches/ { wake = $2 } /^VmRSS/ { rss = $2 } END { print wake, rss }' "/proc/$pid/status"
+# Sums over every thread: the nanoseconds run (schedstat), the times woken
+# to run (voluntary and involuntary switches), and the RSS.
+sample() {  # prints: cpu_ns wake_ups rss_kib
+    cat /proc/$pid/task/*/schedstat | awk '{ ns += $1 } END { printf "%.0f ", ns }'
+    cat /proc/$pid/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { wake += $2 } END { printf "%d ", wake }'
+    awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"
 }
 set -- $(sample)
 cpu0=$1; wake0=$2; rss0=$3
 sleep "$seconds"
 set -- $(sample)
-ticks=$(getconf CLK_TCK)
-awk -v c=$(( $1 - cpu0 )) -v w=$(( $2 - wake0 )) -v s="$seconds" -v t="$ticks" -v r0="$rss0" -v r1="$3" 'BEGIN {
-    printf "idle %d s: cpu %.3f s (%.4f %% of one core), %d wake-ups (%.2f a second), RSS %d -> %d KiB\n",
-        s, c / t, 100 * c / t / s, w, w / s, r0, r1 }'
+awk -v c="$(( $1 - cpu0 ))" -v w="$(( $2 - wake0 ))" -v s="$seconds" -v r0="$rss0" -v r1="$3" 'BEGIN {
+    printf "idle %d s, all threads: cpu %.3f ms (%.4f %% of one core), %d wake-ups (%.2f a second), RSS %d -> %d KiB\n",
+        s, c / 1e6, 100 * c / 1e9 / s, w, w / s, r0, r1 }'

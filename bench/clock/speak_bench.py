@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """`nozos -X` as a whole process into the null sink, and beside it Open JTalk
 (the voice the recordings are made with) speaking the same phrase into a
-file, in turn: median wall time, peak memory, and the ratio.
+file, in turn: median wall time and each program's own peak memory, and the
+ratios. The peak is taken by GNU time, a small process of its own: a child
+forked from this interpreter would count the interpreter's pages as its own.
     usage: bench/clock/speak_bench.py build/nozos [RUNS]
 """
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -17,12 +18,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import speech  # noqa: E402
 
 
-def run(command, env):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+def run(command, env, work):
+    """Wall time in seconds, then the program's own peak RSS in KiB from a second run."""
     start = time.perf_counter()
     subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     wall = time.perf_counter() - start
-    return wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, before
+    report = os.path.join(work, "peak.txt")
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    with open(report) as f:
+        return wall, int(f.read().split()[-1])
 
 
 def main():
@@ -41,18 +46,23 @@ def main():
             speak = ["open_jtalk", "-x", speech.compile_dictionary(speech.DICTIONARY, work),
                      "-m", speech.VOICE, *speech.OPEN_JTALK_OPTIONS,
                      "-ow", os.path.join(work, "jtalk.wav"), os.path.join(work, "phrase.txt")]
-        times = {"nozos": [], "jtalk": []}
+        results = {"nozos": [], "jtalk": []}
         for _ in range(runs):
-            times["nozos"].append(run(clock, env)[0])
+            results["nozos"].append(run(clock, env, work))
             if have_jtalk:
-                times["jtalk"].append(run(speak, env)[0])
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        n = statistics.median(times["nozos"])
-        print(f"nozos -X (null sink):      median {n * 1000:.1f} ms over {runs} runs")
+                results["jtalk"].append(run(speak, env, work))
+
+        def report(name, label):
+            walls = sorted(r[0] * 1000 for r in results[name])
+            peaks = sorted(r[1] for r in results[name])
+            print(f"{label}: median {statistics.median(walls):.1f} ms (min {walls[0]:.1f}, max {walls[-1]:.1f}), "
+                  f"own peak RSS median {statistics.median(peaks):.0f} KiB (min {peaks[0]}, max {peaks[-1]})")
+            return statistics.median(walls), statistics.median(peaks)
+
+        n = report("nozos", "nozos -X (null sink)")
         if have_jtalk:
-            j = statistics.median(times["jtalk"])
-            print(f"open_jtalk to a file:      median {j * 1000:.1f} ms; nozos/open_jtalk = {n / j:.2f}")
-        print(f"largest child peak RSS:    {peak} KiB")
+            j = report("jtalk", "open_jtalk to a file")
+            print(f"nozos/open_jtalk: time {n[0] / j[0]:.2f}, peak RSS {n[1] / j[1]:.2f} over {runs} runs each, in turn")
 
 
 main()

@@ -1,6 +1,9 @@
 // The costs a user feels in a dialog: opening one from its template and
 // painting it, listing a directory into it, and each key typed into an edit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,7 +83,9 @@ void BM_RepaintWholeDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWholeDialog);
 
-void BM_DlgDirList(benchmark::State& state) {
+// The browser's listing of a directory of N files and five subdirectories,
+// listed and painted, as a user sees it after a click.
+void BM_DlgDirListAndPaint(benchmark::State& state) {
     Desk desk;
     const FileTree tree(static_cast<int>(state.range(0)));
     const std::filesystem::path saved = std::filesystem::current_path();
@@ -94,7 +99,29 @@ void BM_DlgDirList(benchmark::State& state) {
     std::filesystem::current_path(saved);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DlgDirList)->Arg(100)->Arg(1000);
+BENCHMARK(BM_DlgDirListAndPaint)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor beside it: `ls` reading and sorting the same directory, as a
+// whole process, its output thrown away.
+void BM_SortedLsProcess(benchmark::State& state) {
+    const FileTree tree(static_cast<int>(state.range(0)));
+    const std::string dir = tree.Path().string();
+    char* const argv[] = {const_cast<char*>("ls"), const_cast<char*>(dir.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawnp(&child, "ls", &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("no ls");
+            break;
+        }
+        waitpid(child, nullptr, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortedLsProcess)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A key typed at the end of a line that has scrolled: insert, measure,
 // scroll, notify and paint.

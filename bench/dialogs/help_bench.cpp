@@ -1,6 +1,6 @@
 // The help viewer on a topic of many paragraphs: what opening it costs in
 // time, and the memory it holds while it shows the topic, next to the
-// size of the file.
+// size of the file and of the file as decoded.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -34,9 +34,13 @@ void BM_OpenTopicOfManyParagraphs(benchmark::State& state) {
     helpview::RegisterHelpViewer(win16::kAppInstance);
     const std::vector<uint8_t> bytes = win16::help::EncodeHelpFile(ManyParagraphs(static_cast<int>(state.range(0))));
     double held = 0;
+    double decoded = 0;
     for (auto _ : state) {
+        const size_t start = HeapInUse();
+        win16::help::HelpFile file = *win16::help::DecodeHelpFile(bytes);
         const size_t before = HeapInUse();
-        const HWND viewer = helpview::OpenHelpViewer(win16::kAppInstance, *win16::help::DecodeHelpFile(bytes));
+        decoded = static_cast<double>(before - start);
+        const HWND viewer = helpview::OpenHelpViewer(win16::kAppInstance, std::move(file));
         ShowWindow(viewer, SW_SHOWNORMAL);
         Pump();
         held = static_cast<double>(HeapInUse() - before);
@@ -44,7 +48,8 @@ void BM_OpenTopicOfManyParagraphs(benchmark::State& state) {
         Pump();
     }
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["held_MB"] = held / 1e6;
+    state.counters["decoded_MB"] = decoded / 1e6;
+    state.counters["viewer_MB"] = held / 1e6;
     win16::user::StopUser();
     win16::SetTimeSource(nullptr);
 }

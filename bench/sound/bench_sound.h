@@ -57,18 +57,28 @@ inline std::vector<std::byte> SquareWave(const PcmFormat& f, uint32_t ms, unsign
 // Points ALSA at a configuration whose default device is its file plugin
 // over the null device, unless the caller chose a configuration already.
 // Returns a description of the device.
-inline std::string UseNullAlsaDeviceUnlessChosen() {
-    static const std::string description = [] {
-        if (const char* chosen = std::getenv("ALSA_CONFIG_PATH")) return std::string("ALSA_CONFIG_PATH=") + chosen;
+// The ALSA device the benchmarks play to: the one ALSA_CONFIG_PATH chooses
+// (a card or a sound server, which take samples at the pace they play
+// them), else the null device, which takes them at once.
+struct AlsaChoice {
+    bool paced = false;
+    std::string description;
+};
+
+inline const AlsaChoice& ChosenAlsaDevice() {
+    static const AlsaChoice choice = [] {
+        if (const char* chosen = std::getenv("ALSA_CONFIG_PATH")) return AlsaChoice{true, std::string("ALSA_CONFIG_PATH=") + chosen};
         const auto dir = std::filesystem::temp_directory_path() / "nozos-sound-bench";
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "asound.conf") << "pcm.!default { type file; slave.pcm { type null }; "
                                               "file \"/dev/null\"; format \"raw\" }\n";
         setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
-        return std::string("ALSA file plugin over the null device (takes samples at once)");
+        return AlsaChoice{false, "ALSA file plugin over the null device (takes samples at once)"};
     }();
-    return description;
+    return choice;
 }
+
+inline std::string UseNullAlsaDeviceUnlessChosen() { return ChosenAlsaDevice().description; }
 
 // Passes everything to another sink and notes when the first write after
 // Arm() arrives.

@@ -1,14 +1,32 @@
 #!/bin/sh
-# Measures sound through a PulseAudio null sink: starts a private server
-# (as root too) in a temporary directory, makes the pulse ALSA plugin the
-# default device and the sink's monitor the "monitor" device, then runs
-# pulse_phrase and sound_bench against it.
-# Usage: bench/sound/pulse_bench.sh BUILD_DIR
-# Needs: pulseaudio, libasound2-plugins.
+# Sound through a PulseAudio null sink, each run on a freshly started
+# private server (as root too) in a temporary directory: the pulse ALSA
+# plugin is the default device and the sink's monitor the "monitor" device.
+# Each run plays two phrases with pulse_phrase and reports, for the first
+# phrase and the second beside it, the first sound after the request, the
+# silence heard inside the phrase and the samples missing from it, and the
+# stream's underruns.
+#
+# A null sink renders two seconds ahead while no stream asks for less, and a
+# monitor being recorded cannot be rewound: a stream that starts then is
+# heard only when that block has played, whatever the client does. So each
+# run is made twice: on the server as it starts ("idle sink"), and with a
+# silent stream of 10 ms latency started with the server two seconds before
+# ("sink at low latency"), which is how a sound card's sink behaves.
+# Then BM_PhraseBackToBack measures the gaps on the paced device.
+# Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS]
+# Needs: pulseaudio, pulseaudio-utils, libasound2-plugins.
 set -eu
-build=$(cd "${1:?usage: pulse_bench.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: pulse_bench.sh BUILD_DIR [RUNS]}" && pwd)
+runs=${2:-3}
 dir=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
+pid=""; pin=""
+stop_server() {
+    [ -n "$pin" ] && kill "$pin" 2>/dev/null && wait "$pin" 2>/dev/null || true
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    pid=""; pin=""
+}
+trap 'stop_server; rm -rf "$dir"' EXIT
 modules=$(dirname "$(find /usr/lib -name module-null-sink.so -path '*pulse*' | head -n 1)")
 
 cat > "$dir/default.pa" <<PA
@@ -20,12 +38,46 @@ cat > "$dir/asound.conf" <<ALSA
 pcm.!default { type pulse }
 pcm.monitor { type pulse; device "bench.monitor" }
 ALSA
-
-HOME=$dir XDG_RUNTIME_DIR=$dir pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 \
-    -p "$modules" --log-target=file:"$dir/pulse.log" &
-pid=$!
 export PULSE_SERVER="unix:$dir/native" ALSA_CONFIG_PATH="$dir/asound.conf"
-for _ in 1 2 3 4 5 6 7 8 9 10; do pactl info >/dev/null 2>&1 && break; sleep 0.5; done
 
-"$build/pulse_phrase" 3
+start_server() {  # $1: "pin" for a silent low-latency stream beside
+    rm -rf "$dir/state" "$dir/native" "$dir/pulse.log"
+    mkdir -p "$dir/state"
+    HOME=$dir/state XDG_RUNTIME_DIR=$dir/state pulseaudio -n -F "$dir/default.pa" --daemonize=no \
+        --exit-idle-time=-1 -p "$modules" -vvvv --log-target=file:"$dir/pulse.log" &
+    pid=$!
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    if [ "${1:-}" = pin ]; then
+        pacat --playback --latency-msec=10 --raw --format=s16le --rate=22050 --channels=1 /dev/zero &
+        pin=$!
+        sleep 2
+    fi
+}
+
+# "heard A ms, silence B ms, C samples missing" for phrase $1.
+phrase() {
+    awk -v p="phrase $1:" '$1 " " $2 == p { printf "heard %s ms, silence %s ms, %s samples missing", $6, $13, $15 }' \
+        "$dir/phrase.txt"
+}
+
+for mode in idle pin; do
+    label="idle sink"; [ "$mode" = pin ] && label="sink at low latency"
+    : > "$dir/first.txt"
+    for run in $(seq "$runs"); do
+        if [ "$mode" = pin ]; then start_server pin; else start_server; fi
+        "$build/pulse_phrase" 2 > "$dir/phrase.txt"
+        stop_server
+        first=$(awk '/^phrase 1:/ { print $6 }' "$dir/phrase.txt")
+        underruns=$(awk '/^playback underruns:/ { sub(",", "", $3); print $3 }' "$dir/phrase.txt")
+        echo "$first" >> "$dir/first.txt"
+        echo "$label, run $run: first phrase $(phrase 1); second $(phrase 2); stream underruns $underruns"
+    done
+    sort -n "$dir/first.txt" | awk -v label="$label" '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%s: first phrase heard after median %.1f ms (min %.1f, max %.1f) over %d fresh servers\n",
+            label, m, v[1], v[NR], NR }'
+done
+
+start_server pin
 "$build/sound_bench" --benchmark_filter=BM_PhraseBackToBack
+stop_server

@@ -58,8 +58,15 @@ BENCHMARK(BM_RequestToFirstSample)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchm
 
 // A spoken time: a 1.5 s signal and five fragments of 0.2 .. 1.0 s, 8-bit
 // 22050 Hz, each played synchronously right after the other. Reports the
-// total time against the summed lengths and the stream's underruns.
+// total time against the summed lengths and the stream's underruns. Only a
+// device that plays at its own pace can show a gap: the null device takes
+// a whole phrase at once, so the benchmark runs only on a chosen device
+// (pulse_bench.sh chooses a sound server).
 void BM_PhraseBackToBack(benchmark::State& state) {
+    if (!ChosenAlsaDevice().paced) {
+        state.SkipWithError("needs a paced device: set ALSA_CONFIG_PATH (pulse_bench.sh does)");
+        return;
+    }
     state.SetLabel(UseNullAlsaDeviceUnlessChosen());
     const std::vector<uint32_t> lengths_ms = {1500, 400, 600, 300, 700, 250};
     std::vector<std::vector<std::byte>> fragments;

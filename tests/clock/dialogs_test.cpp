@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
+#include "user/window_surface.h"
 
 namespace {
 
@@ -151,6 +152,38 @@ TEST(IntervalSettings, TheWallClockTakesThirtyMinutesAndCancelRestoresTheFile) {
     EXPECT_EQ(Settings.TimeSound, IDC_SOUND_VOICE);
 }
 
+std::vector<uint32_t> DialogPixels(HWND dlg) {
+    const win16::gdi::Surface* surface = win16::user::WindowSurface(dlg);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface->Height(); y++)
+        for (int x = 0; x < surface->Width(); x++) pixels.push_back(surface->At(x, y));
+    return pixels;
+}
+
+// What the dialog shows after a choice is what a fresh paint shows: the
+// buttons that the wall clock disables look disabled at once.
+TEST(IntervalSettings, TheWallClockDrawsTheButtonsItDisablesAsDisabled) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=5", "TimeSound=3"}));
+    clock.Start("-N");
+    HWND dlg = OpenFromMenu(clock, IDM_INTERVAL);
+    clock.RunUntilIdle();
+    Click(clock, dlg, IDC_SOUND_WALLCLOCK);
+    ASSERT_FALSE(Enabled(dlg, IDC_INTERVAL_1MIN));
+    const std::vector<uint32_t> shown = DialogPixels(dlg);
+    clock.Call([=] {
+        InvalidateRect(dlg, NULL, TRUE);
+        for (HWND child = GetWindow(dlg, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT))
+            InvalidateRect(child, NULL, TRUE);
+    });
+    clock.RunUntilIdle();
+    const std::vector<uint32_t> repainted = DialogPixels(dlg);
+    ASSERT_EQ(shown.size(), repainted.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); i++) differing += shown[i] != repainted[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST(IntervalSettings, AWaveChoiceWithoutAFileIsRefusedAndTheTestTakesTheEnding) {
     ClockHarness clock("2026-12-21 10:07:00");
     clock.Start("-N");
@@ -200,6 +233,27 @@ TEST(Volume, TheLevelMovesWithinOneToTenAndOnlyOkTakesIt) {
     EXPECT_FALSE(Enabled(dlg, IDC_VOLUMEBAR));
     Click(clock, dlg, IDC_CONFIRM);
     EXPECT_EQ(Settings.WaveVolume, 2);
+}
+
+// The test button is disabled while it speaks; the keyboard comes back
+// to it afterwards.
+TEST(Volume, AfterTheTestTheKeyboardStillWorks) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=0", "SetVolume=1", "WaveVolume=3"}));
+    clock.Start("-N");
+    HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
+    HWND dlg = GetActiveWindow();
+    ASSERT_NE(dlg, options);
+    clock.Call([=] { SetFocus(GetDlgItem(dlg, IDC_SOUNDTEST)); });
+    const uint64_t since = clock.Now();
+    Press(clock, VK_SPACE);
+    EXPECT_FALSE(clock.SoundRequestsSince(since).empty()) << "Space pressed the test button";
+    EXPECT_TRUE(HasFocus(dlg, IDC_SOUNDTEST));
+    Press(clock, VK_TAB);
+    EXPECT_TRUE(IsChild(dlg, GetFocus()) && !HasFocus(dlg, IDC_SOUNDTEST)) << "Tab moves on";
+    Press(clock, VK_RETURN);
+    EXPECT_FALSE(IsWindow(dlg)) << "Enter ends the dialog";
 }
 
 TEST(FileBrowser, ATypedNameFindsItsWaveFileAndTheDirectoryIsPutBack) {
@@ -276,7 +330,9 @@ TEST_P(UnreadableHelp, IsReportedAndChangesNothing) {
     const std::filesystem::path help = clock.SettingsPath().parent_path() / "nozo.hlp";
     std::filesystem::create_symlink(NOZOS_TEST_WINHELP, help.parent_path() / "winhelp");
     if (GetParam() == "directory") std::filesystem::create_directory(help);
-    if (GetParam() == "fifo") ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+    if (GetParam() == "fifo") {
+        ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+    }
     if (GetParam() == "damaged") std::ofstream(help) << "W16HLP\x01";
     clock.Start("-N");
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });

@@ -104,3 +104,48 @@ TEST(HostileInput, TheBrowserRefusesAMissingOrUnreadableDirectoryAndStaysWhereIt
 }
 
 }  // namespace
+
+namespace {
+
+int OpenDialogs() {
+    int count = 0;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(w, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(w)) ++count;
+    }
+    return count;
+}
+
+// Commands faster than a person, posted while a dialog runs: the dialog
+// already open comes forward, nothing opens a second one, nothing else is
+// carried out until it closes; the speaking and the alarms go on.
+TEST(HostileInput, CommandsPostedWhileADialogRunsOpenNothingMore) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.Start("-N");
+    const HWND interval = OpenFromMenu(clock, IDM_INTERVAL);
+    const HWND about = OpenFromMenu(clock, IDM_ABOUT);  // nothing comes of it either
+    EXPECT_EQ(about, interval);
+    const SHORT held = Settings.EnableAllAlarm;
+    clock.Call([] {
+        for (int i = 0; i < 300; ++i) {
+            PostMessage(MainWindow, WM_SYSCOMMAND, IDM_INTERVAL, 0);
+            PostMessage(MainWindow, WM_SYSCOMMAND, IDM_OPTIONS, 0);
+            PostMessage(MainWindow, WM_SYSCOMMAND, IDM_HOLDALARMS, 0);
+            PostMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0);
+        }
+        PostMessage(MainWindow, WM_COMMAND, IDM_SPEAKTIME, 0);
+    });
+    clock.RunUntilIdle();
+    EXPECT_EQ(OpenDialogs(), 1);
+    EXPECT_EQ(GetActiveWindow(), interval);
+    EXPECT_EQ(Settings.EnableAllAlarm, held);
+    EXPECT_FALSE(clock.SoundRequests().empty()) << "the time is still spoken";
+    Click(clock, interval, IDC_CANCEL);
+    EXPECT_EQ(OpenDialogs(), 0);
+    const HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    EXPECT_EQ(OpenDialogs(), 1) << "once it has closed, the menu works again";
+    Click(clock, options, IDC_CANCEL);
+}
+
+}  // namespace

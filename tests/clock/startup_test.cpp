@@ -96,6 +96,20 @@ TEST(Startup, RestorePositionMovesToMinus31ButNotToMinus32) {
     }
 }
 
+// The icon is placed before it is first shown: while the About box of the
+// start is open it already stands where it was saved.
+TEST(Startup, TheRestoredIconIsInPlaceWhenItFirstShows) {
+    ClockHarness clock;
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", "RestorePosition=1", "IconPosX=500", "IconPosY=300"}));
+    clock.Start("");
+    ASSERT_NE(GetActiveWindow(), MainWindow) << "the About box is open";
+    RECT rect;
+    GetWindowRect(MainWindow, &rect);
+    EXPECT_TRUE(IsWindowVisible(MainWindow) && IsIconic(MainWindow));
+    EXPECT_EQ(rect.left, 500);
+    EXPECT_EQ(rect.top, 300);
+}
+
 TEST(Startup, APositionOfMinus32IsNoPosition) {
     ClockHarness clock;
     clock.WriteSettings(SettingsFile({"IntervalTime=30", "RestorePosition=1", "IconPosX=-32", "IconPosY=0"}));

@@ -185,5 +185,19 @@ TEST_F(DirectoryListTest, ListBoxDirAddsWhatTheAttributesAskFor) {
     EXPECT_EQ(SendMessage(list, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>("*.mid")), LB_ERR);
 }
 
+// A listing merges into what a sorted list holds already, in the list's
+// order, and the selection stays on its item.
+TEST_F(DirectoryListTest, ListBoxDirMergesIntoASortedListAndKeepsTheSelection) {
+    fs::current_path(base_ / "Sounds");
+    const HWND list = GetDlgItem(Dialog(), IDC_FILELIST);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (const char* item : {"[Zed]", "c.wav", "zz.txt"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessage(list, LB_SETCURSEL, 0, 0);  // c.wav, the first
+    EXPECT_GE(SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>("*.*")), 0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"BEEP.WAV", "c.wav", "chime.wav", "readme.txt", "zz.txt", "[..]",
+                                                  "[Deep]", "[Zed]"}));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
 }  // namespace
 }  // namespace dialog_test

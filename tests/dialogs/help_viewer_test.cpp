@@ -97,6 +97,22 @@ TEST_F(HelpViewerTest, LinksAreGreenAndLongTopicsScroll) {
     EXPECT_TRUE(green);
 }
 
+// The most paragraphs a topic can have: laid out where it shows, the end
+// is reached and its link found as in a short topic.
+TEST_F(HelpViewerTest, ATopicOfTheMostParagraphsScrollsToItsEnd) {
+    win16::help::Topic topic{1, "Many", {}};
+    for (int i = 0; i < 65534; ++i) topic.paragraphs.push_back({{{"line " + std::to_string(i), std::nullopt}}});
+    topic.paragraphs.push_back({{{"end", 1}}});
+    OpenViewer(win16::help::HelpFile{"Big", 1, {std::move(topic)}});
+    EXPECT_FALSE(helpview::LinkPoint(viewer_, 1));
+    Key(VK_END);
+    const std::optional<POINT> link = helpview::LinkPoint(viewer_, 1);
+    ASSERT_TRUE(link);
+    Click(viewer_, *link);
+    EXPECT_EQ(helpview::ShownTopic(viewer_), 1u);
+    EXPECT_FALSE(helpview::LinkPoint(viewer_, 1)) << "shown again from its top";
+}
+
 TEST_F(HelpViewerTest, QuitClosesTheViewer) {
     OpenSample();
     Request(HELP_QUIT);

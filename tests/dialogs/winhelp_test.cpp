@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +92,34 @@ TEST_F(WinHelpTest, TheViewerStartsOnceAndEndsWithQuit) {
     EXPECT_TRUE(WinHelp(Owner(), file.c_str(), HELP_QUIT, 0));
     EXPECT_FALSE(win16::help::RunningViewer());
     EXPECT_TRUE(Ends(*viewer));
+}
+
+// A viewer that ends by itself (its window closed) is reaped while the
+// program waits for messages, not only at the next help request.
+bool IsZombieOrGone(pid_t pid, bool* zombie) {
+    *zombie = false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t paren = line.rfind(')');
+    *zombie = paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+    return *zombie;
+}
+
+TEST_F(WinHelpTest, AViewerThatEndsIsReapedWhileTheProgramWaits) {
+    setenv("NOZOS_DISPLAY", "none", 1);
+    RunAs(WINHELP_PATH);
+    ASSERT_TRUE(WinHelp(Owner(), Dos(TEST_HELP_FILE).c_str(), HELP_INDEX, 0));
+    const pid_t viewer = win16::help::RunningViewer().value();
+    kill(viewer, SIGTERM);
+    bool zombie = false;
+    for (int i = 0; i < 250 && !(IsZombieOrGone(viewer, &zombie) && !zombie); ++i) {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(zombie) << "the ended viewer is left a zombie";
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(viewer)));
 }
 
 // An installed program: PREFIX/bin/<program>, the viewer among its helpers

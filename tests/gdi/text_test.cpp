@@ -149,6 +149,26 @@ TEST_F(TextTest, JapaneseTextRendersInk) {
     EXPECT_GT(Count(RECT{16, 0, 32, 20}, kBlack), 15) << "the second character is drawn too";
 }
 
+// The middle dot of "Nozo Clock･S" in the icon title's 12-pixel Gothic is a
+// dot, as wide as it is high, not a dash.
+TEST_F(TextTest, ASmallMiddleDotStaysADot) {
+    for (int height : {-12, -16}) {
+        SCOPED_TRACE(height);
+        Select(CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "System"));
+        for (const char* dot : {"\xA5", "\x81\x45"}) {  // half-width and full-width
+            Fill(kWhite);
+            SetBkMode(hdc_, TRANSPARENT);
+            TextOut(hdc_, 0, 0, dot, static_cast<int>(strlen(dot)));
+            const RECT ink = InkBox(surface_, kBlack);
+            EXPECT_EQ(ink.right - ink.left, ink.bottom - ink.top) << strlen(dot) << " bytes";
+        }
+        SelectObject(hdc_, old_font_);
+        DeleteObject(font_);
+        font_ = 0;
+    }
+}
+
 TEST_F(TextTest, TimeFontIsFixedPitchAtTheAskedWidth) {
     Select(TimeFont());
     TEXTMETRIC tm;

@@ -56,11 +56,22 @@ wait_until '[ "$(spoken)" -gt "$before" ]' "WM_SPEAKTIME did not speak"
 before=$(spoken)
 "$WINMSG" post "$CLASS" WM_COMMAND 2304 || fail "winmsg post WM_COMMAND 2304 failed"
 wait_until '[ "$(spoken)" -gt "$before" ]' "IDM_SPEAKTIME did not speak"
-
-# A second start only shows the running clock and ends at once, silently.
+# The typeable form, as the README gives it for shortcuts and cron.
 before=$(spoken)
-"$NOZOS" -X
+"$WINMSG" post - 1224 || fail "winmsg post - 1224 failed"
+wait_until '[ "$(spoken)" -gt "$before" ]' "winmsg post - 1224 did not speak"
+
+# A second start only shows the running clock and ends at once, silently;
+# in a terminal it says so in one line.
+before=$(spoken)
+"$NOZOS" -X 2>"$run/second.err"
 [ $? = 0 ] || fail "a second start did not end with 0"
+[ -s "$run/second.err" ] && fail "a second start without a terminal said: $(cat "$run/second.err")"
+if command -v script >/dev/null; then
+    said=$(script -qec "'$NOZOS' -N" /dev/null | tr -d '\r')
+    [ "$said" = "nozos: already running on this display; this start hands over to that copy and ends" ] ||
+        fail "a second start in a terminal said: $said"
+fi
 kill -0 "$clock_pid" 2>/dev/null || fail "a second start ended the running clock"
 [ "$(spoken)" = "$before" ] || fail "a second start with -X spoke"
 
@@ -71,6 +82,16 @@ ended_with 0
 [ -f "$INI" ] || fail "WM_CLOSE did not save nozos.ini"
 "$WINMSG" post "$CLASS" 1224 2>/dev/null
 [ $? = 1 ] || fail "winmsg found a clock that had ended"
+
+# Started in a terminal without any display, it says that it runs without
+# windows and how it is ended.
+if command -v script >/dev/null; then
+    said=$(env -u NOZOS_DISPLAY script -qec "'$NOZOS' -X" /dev/null | tr -d '\r')
+    case "$said" in
+        "nozos: no X display (DISPLAY is not set), so it runs without windows; \"winmsg --module nozos post - WM_CLOSE\" ends it") ;;
+        *) fail "a start without a display said: $said" ;;
+    esac
+fi
 
 # So does the end of the session.
 for signal in TERM HUP INT; do

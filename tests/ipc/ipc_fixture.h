@@ -24,7 +24,7 @@ class PeerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win16::user::StartUser();
-        win16::ipc::StartDesktopSession(kPeerModule);
+        win16::ipc::StartDesktopSession(kPeerModule, "headless");
     }
     void TearDown() override {
         win16::ipc::StopDesktopSession();

@@ -20,8 +20,8 @@ public:
     RuntimeDir& operator=(const RuntimeDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    // Where a module's sockets live.
-    std::string ModuleDir(const std::string& module) const { return path_ + "/" + module; }
+    // Where a headless module's sockets live.
+    std::string ModuleDir(const std::string& module) const { return path_ + "/" + module + "/headless"; }
 
 private:
     std::string path_;

@@ -123,7 +123,7 @@ TEST(SessionEndProcess, SigtermWhileBusyEndsThePeerCleanly) {
     ASSERT_TRUE(peer.NextLine().value_or("").starts_with("ready"));
     {
         win16::user::StartUser();
-        win16::ipc::StartDesktopSession(kPeerModule);
+        win16::ipc::StartDesktopSession(kPeerModule, "headless");
         PostMessage(FindWindow(kPeerClass, NULL), kPeerBusy, 0, 500);
         win16::ipc::StopDesktopSession();
         win16::user::StopUser();

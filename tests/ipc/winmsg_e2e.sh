@@ -74,6 +74,7 @@ done
 # No such window: 1, naming the class as given.
 expect 1 "" "winmsg: no window of class \"NoSuch\" is running" -- post NoSuch WM_CLOSE
 expect 1 "" "winmsg: no window of class \"NoSuch\" is running" -- --module ipc_peer send NoSuch 1224
+expect 1 "" "winmsg: no main window of ipc_peer is running" -- --module ipc_peer post - 1224
 
 start_peer IpcPeer
 expect 0 "4002" "" -- --module ipc_peer send IpcPeer WM_USER+1 4 2
@@ -92,6 +93,10 @@ expect 1 "" "winmsg: no window of class \"IpcPeer\" is running" -- --module ipc_
 start_peer 時計
 expect 0 "" "" -- --module ipc_peer post 時計 WM_USER+200 1 2
 wait_for_line "message 1224 1 2"
+# "-" reaches the module's main window without its class name.
+expect 0 "" "" -- --module ipc_peer post - WM_USER+200 3 4
+wait_for_line "message 1224 3 4"
+expect 0 "5006" "" -- --module ipc_peer send - WM_USER+1 5 6
 kill "$peer_pid"
 wait "$peer_pid"
 

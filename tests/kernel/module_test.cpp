@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "kernel/display_scope.h"
 #include "kernel/dospath.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
@@ -98,8 +99,8 @@ TEST_F(Module, WindowsDirectoryIsThePerUserConfigDirectory) {
 
 // Whether a fresh process (a forked child, which opens the lock anew)
 // could claim the instance now.
-bool ChildCouldClaim(const std::string& module_name) {
-    return kernel_test::RunInChild([&] { return win16::kernel::ClaimInstance(module_name) ? 0 : 1; }) == 0;
+bool ChildCouldClaim(const std::string& module_name, const std::string& scope = "headless") {
+    return kernel_test::RunInChild([&] { return win16::kernel::ClaimInstance(module_name, scope) ? 0 : 1; }) == 0;
 }
 
 TEST_F(Module, OneInstancePerUser) {
@@ -107,38 +108,50 @@ TEST_F(Module, OneInstancePerUser) {
     fs::create_directories(tmp / "run2");
     {
         kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run1");
-        ASSERT_TRUE(win16::kernel::ClaimInstance("nozos"));
+        ASSERT_TRUE(win16::kernel::ClaimInstance("nozos", "headless"));
         EXPECT_EQ(fs::status(tmp / "run1/nozos").permissions(), fs::perms::owner_all);
-        EXPECT_TRUE(fs::exists(tmp / "run1/nozos/instance.lock"));
+        EXPECT_TRUE(fs::exists(tmp / "run1/nozos/headless/instance.lock"));
         EXPECT_FALSE(ChildCouldClaim("nozos"));
         EXPECT_TRUE(ChildCouldClaim("other"));
+        EXPECT_TRUE(ChildCouldClaim("nozos", "x11-:1")) << "each display has its own";
         win16::kernel::StopModule();
         EXPECT_TRUE(ChildCouldClaim("nozos")) << "released at StopModule";
     }
     // A second run in the same process, with another runtime directory.
     win16::kernel::StartModule({tmp / "bin/nozos"});
     kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run2");
-    EXPECT_TRUE(win16::kernel::ClaimInstance("nozos"));
+    EXPECT_TRUE(win16::kernel::ClaimInstance("nozos", "headless"));
     EXPECT_FALSE(ChildCouldClaim("nozos"));
+}
+
+TEST(DisplayScope, OnePerXDisplayWhateverItsScreenAndOneHeadless) {
+    using win16::kernel::DisplayScope;
+    EXPECT_EQ(DisplayScope(std::nullopt), "headless");
+    for (const char* same : {":0", ":0.0", ":0.1", "unix:0", "unix:0.2"}) EXPECT_EQ(DisplayScope(same), "x11-:0") << same;
+    EXPECT_EQ(DisplayScope(":1"), "x11-:1");
+    EXPECT_EQ(DisplayScope("localhost:10.0"), "x11-localhost:10");
+    EXPECT_EQ(DisplayScope("host.example:3"), "x11-host.example:3");
+    EXPECT_EQ(DisplayScope("/tmp/launch-x/org.x:0"), "x11-_tmp_launch-x_org.x:0");
+    EXPECT_EQ(DisplayScope("../../x"), "x11-.._.._x") << "never a path";
 }
 
 TEST_F(Module, RuntimeDirectoryWithoutXdgAndRefusingForeignOnes) {
     kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
     const std::string name = "kernel-test-" + std::to_string(getpid());
-    const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name);
+    const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name, "headless");
     ASSERT_TRUE(dir);
-    EXPECT_EQ(*dir, "/tmp/" + name + "-" + std::to_string(geteuid()));
-    EXPECT_TRUE(win16::kernel::ClaimInstance(name));
+    EXPECT_EQ(*dir, "/tmp/" + name + "-" + std::to_string(geteuid()) + "/headless");
+    EXPECT_TRUE(win16::kernel::ClaimInstance(name, "headless"));
     EXPECT_FALSE(ChildCouldClaim(name));
     win16::kernel::StopModule();
-    fs::remove_all(*dir);
+    fs::remove_all(fs::path(*dir).parent_path());
 
     // A link planted where the directory should be is not followed.
     fs::create_directories(tmp / "run/elsewhere");
     fs::create_directory_symlink(tmp / "run/elsewhere", tmp / "run/planted");
     kernel_test::ScopedEnv xdg("XDG_RUNTIME_DIR", tmp / "run");
-    EXPECT_FALSE(win16::kernel::RuntimeDirectory("planted"));
-    EXPECT_TRUE(win16::kernel::ClaimInstance("planted")) << "no lock possible: the program may run";
+    EXPECT_FALSE(win16::kernel::RuntimeDirectory("planted", "headless"));
+    EXPECT_TRUE(win16::kernel::ClaimInstance("planted", "headless")) << "no lock possible: the program may run";
     EXPECT_FALSE(fs::exists(tmp / "run/elsewhere/instance.lock"));
 }
 
@@ -158,13 +171,13 @@ TEST_F(Module, ATakenRuntimeDirectoryInTmpGivesWayToOneInTheHome) {
             fs::create_directory_symlink(tmp / "home", shared);
         }
         testing::internal::CaptureStderr();
-        const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name);
+        const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name, "headless");
         const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(dir);
-        EXPECT_EQ(*dir, (fs::path(tmp / "home/.cache") / name / "runtime").string());
+        EXPECT_EQ(*dir, (fs::path(tmp / "home/.cache") / name / "runtime/headless").string());
         EXPECT_EQ(fs::status(*dir).permissions(), fs::perms::owner_all);
         EXPECT_NE(said.find(shared.string() + " is not this user's own directory"), std::string::npos) << said;
-        EXPECT_TRUE(win16::kernel::ClaimInstance(name));
+        EXPECT_TRUE(win16::kernel::ClaimInstance(name, "headless"));
         EXPECT_FALSE(ChildCouldClaim(name));
         win16::kernel::StopModule();
         fs::remove(shared);
@@ -178,8 +191,10 @@ TEST_F(Module, AModuleNameThatIsNoPlainFileNameHasNoRuntimeDirectory) {
     kernel_test::ScopedEnv runtime("XDG_RUNTIME_DIR", tmp / "run/inner");
     for (const std::string& name : std::vector<std::string>{"..", ".", ".hidden", "../x", "a/b", "", std::string(65, 'n')}) {
         EXPECT_FALSE(win16::kernel::IsPlainModuleName(name)) << name;
-        EXPECT_FALSE(win16::kernel::RuntimeDirectory(name)) << name;
-        EXPECT_TRUE(win16::kernel::ClaimInstance(name)) << "no lock possible: the program may run";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(win16::kernel::RuntimeDirectory(name, "headless")) << name;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot name a directory"), std::string::npos) << name;
+        EXPECT_TRUE(win16::kernel::ClaimInstance(name, "headless")) << "no lock possible: the program may run";
     }
     EXPECT_EQ(fs::status(tmp / "run").permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     for (const std::string name : {"nozos", "my-prog_2", "a.b"}) EXPECT_TRUE(win16::kernel::IsPlainModuleName(name)) << name;

@@ -208,3 +208,55 @@ TEST_F(MessageQueueTest, OnTheRealClockInputEndsAWaitWithoutTimers) {
 
 }  // namespace
 }  // namespace user_test
+
+namespace user_test {
+namespace {
+
+// An exception from a window procedure, a timer callback or an input source
+// ends what it was handling, with a message, and the loop goes on.
+TEST_F(MessageQueueTest, NoExceptionLeavesAProcedureOrTheLoop) {
+    const HWND hwnd = MakeTopLevel();
+    Log().handlers[WM_USER + 1] = [](HWND, WPARAM, LPARAM) -> LRESULT { throw std::bad_alloc(); };
+    Log().handlers[WM_USER + 2] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 42; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SendMessage(hwnd, WM_USER + 1, 0, 0), 0);
+    PostMessage(hwnd, WM_USER + 1, 0, 0);
+    PostMessage(hwnd, WM_USER + 2, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(DispatchMessage(&msg), 0);
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(DispatchMessage(&msg), 42) << "the next message is handled as ever";
+
+    SetTimer(hwnd, 7, 10, [](HWND, UINT, UINT, DWORD) { throw std::runtime_error("timer"); });
+    Clock().Pass(20);
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    DispatchMessage(&msg);
+    KillTimer(hwnd, 7);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    int dispatched = 0;
+    {
+        const win16::user::DescriptorWatch watch(fds[0], [&](short) {
+            ++dispatched;
+            throw std::runtime_error("source");
+        });
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+        PostMessage(hwnd, WM_USER + 2, 0, 0);
+        EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+        EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+        EXPECT_EQ(dispatched, 1) << "a source that failed is let go";
+    }
+    close(fds[0]);
+    close(fds[1]);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("failed: std::bad_alloc"), std::string::npos) << said;
+    EXPECT_NE(said.find("failed: timer"), std::string::npos) << said;
+    EXPECT_NE(said.find("failed: source"), std::string::npos) << said;
+    EXPECT_EQ(Headless().MessageBoxes().size(), 4u) << "each failure is told";
+}
+
+}  // namespace
+}  // namespace user_test

@@ -16,13 +16,13 @@ struct TickProgram {
     static inline int block_on_tick = 0;   // 0: never
     static inline uint64_t block_ms = 0;
     static inline int quit_on_tick = 0;    // 0: never
-    static inline bool throw_on_tick = false;
+    static inline bool throw_in_main = false;  // outside any window procedure
 
     static void Reset() {
         tick_times.clear();
         block_on_tick = quit_on_tick = 0;
         block_ms = 0;
-        throw_on_tick = false;
+        throw_in_main = false;
     }
 
     static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -33,7 +33,6 @@ struct TickProgram {
                 // A synchronous sound blocks the loop for its length.
                 if (tick == block_on_tick) win16::Time().Pass(block_ms);
                 if (tick == quit_on_tick) DestroyWindow(hwnd);
-                if (throw_on_tick) throw std::runtime_error("tick failed");
                 return 0;
             }
             case WM_DESTROY:
@@ -58,6 +57,7 @@ struct TickProgram {
         while (GetMessage(&msg, 0, 0, 0)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
+            if (throw_in_main && !tick_times.empty()) throw std::runtime_error("tick failed");
         }
         return static_cast<int>(msg.wParam);
     }
@@ -163,7 +163,7 @@ TEST_F(ProgramRunnerTest, StopUnwindsAProgramThatWillNotEnd) {
 }
 
 TEST_F(ProgramRunnerTest, AProgramsExceptionReachesTheTest) {
-    TickProgram::throw_on_tick = true;
+    TickProgram::throw_in_main = true;
     ProgramRunner runner;
     runner.Start(TickProgram::Main);
     EXPECT_THROW(runner.RunFor(1000), std::runtime_error);

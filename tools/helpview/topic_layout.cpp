@@ -27,10 +27,12 @@ std::vector<std::string> Pieces(const std::string& text) {
     return pieces;
 }
 
+// Breaks blocks into lines from a given height on; with no runs to fill it
+// only measures.
 class LineBreaker {
 public:
-    LineBreaker(HDC hdc, const TopicFonts& fonts, int width, TopicLayout& layout)
-        : hdc_(hdc), fonts_(fonts), right_(std::max(width - kTopicMargin, kTopicMargin + 1)), layout_(layout) {}
+    LineBreaker(HDC hdc, const TopicFonts& fonts, int width, int top, std::vector<Run>* runs)
+        : hdc_(hdc), fonts_(fonts), right_(std::max(width - kTopicMargin, kTopicMargin + 1)), runs_(runs), y_(top) {}
 
     void Add(const std::string& text, RunStyle style, std::optional<uint32_t> link) {
         SelectObject(hdc_, fonts_.For(style));
@@ -62,8 +64,12 @@ public:
 private:
     // Pieces of one style side by side make one run.
     void Place(const std::string& piece, SIZE size, RunStyle style, std::optional<uint32_t> link) {
-        if (joinable_ && !layout_.runs.empty()) {
-            Run& last = layout_.runs.back();
+        if (runs_ == nullptr) {
+            x_ += size.cx;
+            return;
+        }
+        if (joinable_ && !runs_->empty()) {
+            Run& last = runs_->back();
             if (last.style == style && last.link == link && last.y == y_ && last.x + last.width == x_) {
                 last.text += piece;
                 last.width += size.cx;
@@ -72,7 +78,7 @@ private:
                 return;
             }
         }
-        layout_.runs.push_back(Run{x_, y_, size.cx, size.cy, piece, style, link});
+        runs_->push_back(Run{x_, y_, size.cx, size.cy, piece, style, link});
         x_ += size.cx;
         joinable_ = true;
     }
@@ -80,44 +86,82 @@ private:
     HDC hdc_;
     const TopicFonts& fonts_;
     int right_;
-    TopicLayout& layout_;
+    std::vector<Run>* runs_;
     int x_ = kTopicMargin;
-    int y_ = kTopicMargin;
+    int y_;
     int line_height_ = 0;
     bool joinable_ = false;
 };
 
-}  // namespace
-
-TopicView ViewOfTopic(const win16::help::Topic& topic) { return TopicView{topic.context, topic.title, topic.paragraphs}; }
-
-TopicView ListOfTopics(const win16::help::HelpFile& file) {
-    TopicView view{std::nullopt, win16::cp932::FromUtf8("索引").value_or("Index"), {}};
-    for (const win16::help::Topic& topic : file.topics) {
-        view.paragraphs.push_back(Paragraph{{Span{topic.title, topic.context}}});
+// Block 0 is the title, block i > 0 the paragraph i - 1; each ends with a
+// new line and its gap.
+void AddBlock(LineBreaker& lines, const TopicView& view, size_t block) {
+    if (block == 0) {
+        lines.Add(view.title, RunStyle::kTitle, std::nullopt);
+        lines.NewLine();
+        lines.Gap(kParagraphGap * 2);
+        return;
     }
-    return view;
+    for (const Span& span : view.paragraphs[block - 1].spans) {
+        lines.Add(span.text, span.link ? RunStyle::kLink : RunStyle::kText, span.link);
+    }
+    lines.NewLine();
+    lines.Gap(kParagraphGap);
 }
 
-TopicLayout LayOutTopic(HDC hdc, const TopicFonts& fonts, const TopicView& view, int width) {
-    TopicLayout layout;
+// Measures with the text font selected, as the lines expect, and puts the
+// DC's font back afterwards.
+template <typename Work>
+void WithTextFont(HDC hdc, const TopicFonts& fonts, Work work) {
     const HGDIOBJ old_font = SelectObject(hdc, fonts.text);
-    LineBreaker lines(hdc, fonts, width, layout);
-    lines.Add(view.title, RunStyle::kTitle, std::nullopt);
-    lines.NewLine();
-    lines.Gap(kParagraphGap * 2);
-    for (const Paragraph& paragraph : view.paragraphs) {
-        for (const Span& span : paragraph.spans) lines.Add(span.text, span.link ? RunStyle::kLink : RunStyle::kText, span.link);
-        lines.NewLine();
-        lines.Gap(kParagraphGap);
-    }
-    layout.height = lines.Bottom() + kTopicMargin;
+    work();
     SelectObject(hdc, old_font);
+}
+
+}  // namespace
+
+TopicView ViewOfTopic(const win16::help::Topic& topic) { return TopicView{topic.context, topic.title, topic.paragraphs, nullptr}; }
+
+TopicView ListOfTopics(const win16::help::HelpFile& file) {
+    auto list = std::make_shared<std::vector<Paragraph>>();
+    for (const win16::help::Topic& topic : file.topics) list->push_back(Paragraph{{Span{topic.title, topic.context}}});
+    return TopicView{std::nullopt, win16::cp932::FromUtf8("索引").value_or("Index"), *list, list};
+}
+
+TopicLayout MeasureTopic(HDC hdc, const TopicFonts& fonts, const TopicView& view, int width) {
+    TopicLayout layout;
+    layout.width = width;
+    layout.tops.reserve(view.paragraphs.size() + 2);
+    WithTextFont(hdc, fonts, [&] {
+        LineBreaker lines(hdc, fonts, width, kTopicMargin, nullptr);
+        for (size_t block = 0; block <= view.paragraphs.size(); ++block) {
+            layout.tops.push_back(lines.Bottom());
+            AddBlock(lines, view, block);
+        }
+        layout.tops.push_back(lines.Bottom());
+    });
+    layout.height = layout.tops.back() + kTopicMargin;
     return layout;
 }
 
-std::optional<uint32_t> LinkAt(const TopicLayout& layout, POINT p) {
-    for (const Run& run : layout.runs) {
+std::vector<Run> RunsBetween(HDC hdc, const TopicFonts& fonts, const TopicView& view, const TopicLayout& layout,
+                             int top, int bottom) {
+    std::vector<Run> runs;
+    if (layout.tops.size() < 2) return runs;
+    // The first block that ends below `top`.
+    const auto first = std::upper_bound(layout.tops.begin() + 1, layout.tops.end(), top);
+    WithTextFont(hdc, fonts, [&] {
+        for (size_t block = static_cast<size_t>(first - layout.tops.begin()) - 1;
+             block + 1 < layout.tops.size() && layout.tops[block] < bottom; ++block) {
+            LineBreaker lines(hdc, fonts, layout.width, layout.tops[block], &runs);
+            AddBlock(lines, view, block);
+        }
+    });
+    return runs;
+}
+
+std::optional<uint32_t> LinkAt(const std::vector<Run>& runs, POINT p) {
+    for (const Run& run : runs) {
         if (run.link && p.x >= run.x && p.x < run.x + run.width && p.y >= run.y && p.y < run.y + run.height) return run.link;
     }
     return std::nullopt;

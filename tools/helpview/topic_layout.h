@@ -2,10 +2,16 @@
 // broken into lines to fit a width, links marked so that a click finds
 // them. Japanese text breaks between any two characters, other text at
 // blanks.
+//
+// A topic is measured whole but laid out only where it shows: what is kept
+// for it is the top of each paragraph, so that a topic of tens of
+// thousands of paragraphs costs little more memory than its file.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,9 +26,11 @@ namespace helpview {
 struct TopicView {
     std::optional<uint32_t> context;  // none: the list of topics
     std::string title;
-    std::vector<win16::help::Paragraph> paragraphs;
+    std::span<const win16::help::Paragraph> paragraphs;  // a file's topic: the file's own, never copied
+    std::shared_ptr<const std::vector<win16::help::Paragraph>> own;  // the list of topics keeps its own
 };
 
+// The view refers to `topic`, which must outlive it.
 TopicView ViewOfTopic(const win16::help::Topic& topic);
 TopicView ListOfTopics(const win16::help::HelpFile& file);
 
@@ -40,9 +48,12 @@ struct Run {
     std::optional<uint32_t> link;
 };
 
+// Where each block of a topic (the title, then each paragraph) begins, and
+// where the last one ends.
 struct TopicLayout {
-    std::vector<Run> runs;
-    int height = 0;  // of all the text, margins included
+    int width = 0;
+    std::vector<int> tops;  // one per block, and one more for the end
+    int height = 0;         // of all the text, margins included
 };
 
 // The fonts a layout measures with and the viewer draws with.
@@ -57,9 +68,13 @@ struct TopicFonts {
 constexpr int kTopicMargin = 8;
 constexpr int kParagraphGap = 6;
 
-TopicLayout LayOutTopic(HDC hdc, const TopicFonts& fonts, const TopicView& view, int width);
+TopicLayout MeasureTopic(HDC hdc, const TopicFonts& fonts, const TopicView& view, int width);
 
-// The link under a point of the layout, if any.
-std::optional<uint32_t> LinkAt(const TopicLayout& layout, POINT p);
+// The runs of the blocks that cross the rows [top, bottom) of the layout.
+std::vector<Run> RunsBetween(HDC hdc, const TopicFonts& fonts, const TopicView& view, const TopicLayout& layout,
+                             int top, int bottom);
+
+// The link under a point, if any, among `runs`.
+std::optional<uint32_t> LinkAt(const std::vector<Run>& runs, POINT p);
 
 }  // namespace helpview

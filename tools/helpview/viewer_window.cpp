@@ -81,14 +81,25 @@ void LayOut(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     // Laid out for the width left beside a scroll bar once the text needs one.
-    state.layout = LayOutTopic(hdc, state.fonts, state.view, client.right);
+    state.layout = MeasureTopic(hdc, state.fonts, state.view, client.right);
     if (state.layout.height > client.bottom - kBarHeight) {
-        state.layout = LayOutTopic(hdc, state.fonts, state.view, client.right - GetSystemMetrics(SM_CXVSCROLL));
+        state.layout = MeasureTopic(hdc, state.fonts, state.view, client.right - GetSystemMetrics(SM_CXVSCROLL));
     }
     DeleteDC(hdc);
     UpdateScrollBar(hwnd);
     EnableWindow(state.back, !state.history.empty());
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The runs that show in the text area now, in layout coordinates.
+std::vector<Run> VisibleRuns(HWND hwnd) {
+    const ViewerState& state = *Viewer();
+    const RECT area = TextArea(hwnd);
+    const HDC hdc = CreateCompatibleDC(0);
+    std::vector<Run> runs =
+        RunsBetween(hdc, state.fonts, state.view, state.layout, state.scroll, state.scroll + area.bottom - area.top);
+    DeleteDC(hdc);
+    return runs;
 }
 
 void Show(HWND hwnd, TopicView view, bool remember) {
@@ -169,7 +180,7 @@ void Paint(HWND hwnd) {
     const RECT area = TextArea(hwnd);
     IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
     SetBkMode(hdc, TRANSPARENT);
-    for (const Run& run : state.layout.runs) {
+    for (const Run& run : VisibleRuns(hwnd)) {
         const int y = area.top + run.y - state.scroll;
         if (y + run.height < area.top || y > area.bottom) continue;
         SelectObject(hdc, state.fonts.For(run.style));
@@ -183,7 +194,7 @@ void Paint(HWND hwnd) {
 std::optional<uint32_t> LinkUnder(HWND hwnd, POINT p) {
     const RECT area = TextArea(hwnd);
     if (p.y < area.top || p.x >= area.right) return std::nullopt;
-    return LinkAt(Viewer()->layout, POINT{p.x, p.y - area.top + Viewer()->scroll});
+    return LinkAt(VisibleRuns(hwnd), POINT{p.x, p.y - area.top + Viewer()->scroll});
 }
 
 void Create(HWND hwnd, HINSTANCE instance) {
@@ -270,7 +281,7 @@ bool ShowsTopicList(HWND) { return Viewer() && !Viewer()->view.context; }
 std::optional<POINT> LinkPoint(HWND hwnd, uint32_t target) {
     if (!Viewer()) return std::nullopt;
     const RECT area = TextArea(hwnd);
-    for (const Run& run : Viewer()->layout.runs) {
+    for (const Run& run : VisibleRuns(hwnd)) {
         const int y = area.top + run.y - Viewer()->scroll + run.height / 2;
         if (run.link == target && y >= area.top && y < area.bottom) return POINT{run.x + run.width / 2, y};
     }

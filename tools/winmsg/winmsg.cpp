@@ -2,7 +2,15 @@
 // of the platform, found by its class name, for scripts, cron and keyboard
 // shortcuts.
 //
-//   winmsg [--module NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]
+//   winmsg [--module NAME] [--display NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]
+//
+// CLASS "-" stands for the module's main window, whatever its class (the
+// first top-level window the module offers), for class names that cannot
+// be typed.
+//
+// The window is sought among the programs on the same display as winmsg
+// ($DISPLAY, or headless ones with NOZOS_DISPLAY=none or no DISPLAY), or on
+// the display --display names ("none" for headless programs).
 //
 // Exit status: 0 delivered (send prints the result), 1 no such window or no
 // answer, 2 usage.
@@ -18,12 +26,14 @@
 #include "ipc/window_client.h"
 #include "kernel/cp932.h"
 #include "kernel/dbcs.h"
+#include "kernel/display_scope.h"
 #include "kernel/module_state.h"
 #include "win16/user.h"
 
 namespace {
 
 constexpr const char* kDefaultModule = "nozos";
+constexpr const char* kMainWindow = "-";
 
 struct MessageName {
     const char* name;
@@ -61,6 +71,7 @@ enum ExitCode { kDelivered = 0, kNotDelivered = 1, kUsage = 2 };
 
 struct Arguments {
     std::string module = kDefaultModule;
+    std::optional<std::string> x_display = win16::kernel::WantedXDisplay();
     std::string verb;
     std::string class_utf8;
     std::string message;
@@ -70,10 +81,11 @@ struct Arguments {
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "usage: winmsg [--module NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]\n"
-                 "  CLASS    the window's class name (UTF-8)\n"
-                 "  MESSAGE  a number (decimal or 0x hex) or a name: WM_CLOSE, WM_COMMAND, WM_USER+200, ...\n"
-                 "  --module the program whose windows to reach (default %s)\n",
+                 "usage: winmsg [--module NAME] [--display NAME] post|send CLASS MESSAGE [WPARAM [LPARAM]]\n"
+                 "  CLASS     the window's class name (UTF-8), or - for the module's main window\n"
+                 "  MESSAGE   a number (decimal or 0x hex) or a name: WM_CLOSE, WM_COMMAND, WM_USER+200, ...\n"
+                 "  --module  the program whose windows to reach (default %s)\n"
+                 "  --display the X display of that program (default $DISPLAY), \"none\" for one running headless\n",
                  kDefaultModule);
 }
 
@@ -124,6 +136,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
             args.module = argv[++i];
         } else if (arg.starts_with("--module=")) {
             args.module = std::string(arg.substr(9));
+        } else if ((arg == "--display" && i + 1 < argc) || arg.starts_with("--display=")) {
+            const std::string name = arg == "--display" ? argv[++i] : std::string(arg.substr(10));
+            args.x_display = name == "none" ? std::nullopt : std::optional(name);
         } else if (arg.starts_with("--") && arg != "--") {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
@@ -151,17 +166,26 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
     return args;
 }
 
-int NoWindow(const std::string& class_utf8) {
-    std::fprintf(stderr, "winmsg: no window of class \"%s\" is running\n", class_utf8.c_str());
+// How the messages name the window that was asked for.
+std::string WindowName(const Arguments& args) {
+    if (args.class_utf8 == kMainWindow) return "main window of " + args.module;
+    return "window of class \"" + args.class_utf8 + "\"";
+}
+
+int NoWindow(const Arguments& args) {
+    std::fprintf(stderr, "winmsg: no %s is running\n", WindowName(args).c_str());
     return kNotDelivered;
 }
 
-int Deliver(const Arguments& args, const std::string& class_name, UINT message, WPARAM wparam, LPARAM lparam) {
-    const std::optional<std::string> directory = win16::kernel::RuntimeDirectory(args.module);
-    if (!directory) return NoWindow(args.class_utf8);
+// `class_name` none: the module's main window.
+int Deliver(const Arguments& args, const std::optional<std::string>& class_name, UINT message, WPARAM wparam,
+            LPARAM lparam) {
+    const std::optional<std::string> directory =
+        win16::kernel::RuntimeDirectory(args.module, win16::kernel::DisplayScope(args.x_display));
+    if (!directory) return NoWindow(args);
     const win16::ipc::WindowClient client(*directory);
     const std::optional<win16::ipc::RemoteWindow> window = client.Find(class_name, std::nullopt);
-    if (!window) return NoWindow(args.class_utf8);
+    if (!window) return NoWindow(args);
     using win16::ipc::Delivery;
     const win16::ipc::Answer answer = args.verb == "post"
                                           ? win16::ipc::Answer{client.Post(*window, message, wparam, lparam), 0}
@@ -171,13 +195,12 @@ int Deliver(const Arguments& args, const std::string& class_name, UINT message, 
             if (args.verb == "send") std::printf("%lld\n", static_cast<long long>(answer.result));
             return kDelivered;
         case Delivery::kNoWindow:
-            return NoWindow(args.class_utf8);
+            return NoWindow(args);
         case Delivery::kRefused:
-            std::fprintf(stderr, "winmsg: the window of class \"%s\" refused message %u\n", args.class_utf8.c_str(),
-                         message);
+            std::fprintf(stderr, "winmsg: the %s refused message %u\n", WindowName(args).c_str(), message);
             return kNotDelivered;
         case Delivery::kNoAnswer:
-            std::fprintf(stderr, "winmsg: the window of class \"%s\" did not answer in time\n", args.class_utf8.c_str());
+            std::fprintf(stderr, "winmsg: the %s did not answer in time\n", WindowName(args).c_str());
             return kNotDelivered;
     }
     return kNotDelivered;
@@ -196,8 +219,10 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<Arguments> args = ParseArguments(argc, argv, error);
     if (!args) return UsageError(error);
-    const std::optional<std::string> class_name = win16::cp932::FromUtf8(args->class_utf8);
-    if (!class_name || class_name->empty() || class_name->size() > win16::ipc::kMaxNameBytes) {
+    const std::optional<std::string> class_name =
+        args->class_utf8 == kMainWindow ? std::optional<std::string>("") : win16::cp932::FromUtf8(args->class_utf8);
+    if (!class_name || (class_name->empty() && args->class_utf8 != kMainWindow) ||
+        class_name->size() > win16::ipc::kMaxNameBytes) {
         return UsageError("the class name \"" + args->class_utf8 + "\" is not one code page 932 can spell in 256 bytes");
     }
     const std::optional<UINT> message = ParseMessage(args->message);
@@ -209,6 +234,6 @@ int main(int argc, char** argv) {
     if (!wparam) return UsageError("WPARAM must be a number from 0 to 65535");
     const std::optional<long long> lparam = args->lparam ? Number(*args->lparam, -0x80000000LL, 0xFFFFFFFFLL) : 0;
     if (!lparam) return UsageError("LPARAM must be a 32-bit number");
-    return Deliver(*args, *class_name, *message, static_cast<WPARAM>(*wparam),
+    return Deliver(*args, class_name->empty() ? std::nullopt : class_name, *message, static_cast<WPARAM>(*wparam),
                    static_cast<LPARAM>(static_cast<int32_t>(static_cast<uint32_t>(*lparam))));
 }

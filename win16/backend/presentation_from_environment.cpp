@@ -6,6 +6,7 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/x11_open.h"
+#include "kernel/display_scope.h"
 #include "kernel/module_state.h"
 
 namespace win16::user {
@@ -23,12 +24,10 @@ int ScaleFromEnvironment() {
 }  // namespace
 
 std::unique_ptr<Presentation> PresentationFromEnvironment() {
-    const char* choice = std::getenv("NOZOS_DISPLAY");
-    const char* display = std::getenv("DISPLAY");
-    const bool wanted = !(choice != nullptr && std::strcmp(choice, "none") == 0) && display != nullptr && *display != '\0';
-    if (wanted) {
-        if (std::unique_ptr<Presentation> x11 = x11::OpenX11Presentation(display, ScaleFromEnvironment())) return x11;
-        std::fprintf(stderr, "%s: cannot open the X display \"%s\"; running without one\n", kernel::ModuleName().c_str(), display);
+    if (const std::optional<std::string> display = kernel::WantedXDisplay()) {
+        if (std::unique_ptr<Presentation> x11 = x11::OpenX11Presentation(display->c_str(), ScaleFromEnvironment())) return x11;
+        std::fprintf(stderr, "%s: cannot open the X display \"%s\"; running without one\n", kernel::ModuleName().c_str(),
+                     display->c_str());
     }
     return std::make_unique<headless::HeadlessPresentation>();
 }

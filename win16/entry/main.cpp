@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "ipc/desktop_session.h"
 #include "ipc/session_end.h"
 #include "kernel/cp932.h"
+#include "kernel/display_scope.h"
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "kernel/time_source.h"
@@ -40,6 +43,21 @@ std::string CommandLine(int argc, char** argv) {
     return line;
 }
 
+// A start in a terminal that will show no window of its own says why, in
+// one line; any other start says nothing.
+void SayWhyNoWindowShows(bool second_copy) {
+    if (!isatty(STDERR_FILENO)) return;
+    const std::string module = win16::kernel::ModuleName();
+    const char* choice = std::getenv("NOZOS_DISPLAY");
+    if (second_copy) {
+        std::fprintf(stderr, "%s: already running on this display; this start hands over to that copy and ends\n",
+                     module.c_str());
+    } else if (!win16::kernel::WantedXDisplay() && (choice == nullptr || std::strcmp(choice, "none") != 0)) {
+        std::fprintf(stderr, "%s: no X display (DISPLAY is not set), so it runs without windows; "
+                     "\"winmsg --module %s post - WM_CLOSE\" ends it\n", module.c_str(), module.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,9 +72,12 @@ int main(int argc, char** argv) {
     win16::kernel::StartModule({ExecutablePath(argv[0])});
     win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
     win16::user::StartUser({win16::user::PresentationFromEnvironment()});
-    win16::ipc::StartDesktopSession(win16::kernel::ModuleName());
+    // Scoped as the presentation was chosen: each display has its own copy.
+    const std::string scope = win16::kernel::DisplayScope(win16::kernel::WantedXDisplay());
+    win16::ipc::StartDesktopSession(win16::kernel::ModuleName(), scope);
 
-    const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName()) ? 0 : win16::kAppInstance;
+    const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName(), scope) ? 0 : win16::kAppInstance;
+    SayWhyNoWindowShows(previous != 0);
     std::string command_line = CommandLine(argc, argv);
     const int exit_code = WinMain(win16::kAppInstance, previous, command_line.data(), SW_SHOWNORMAL);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,10 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
+// Through syscall(): the C library's own declaration is not usable from C++
+// everywhere.
+int OpenProcessDescriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
 }  // namespace
 
 std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, const std::string& dos_help_file) {
@@ -69,11 +74,33 @@ std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, c
     return std::unique_ptr<ViewerProcess>(new ViewerProcess(pid, sockets.TakeOurs()));
 }
 
-// The viewer ends as soon as its end of the socket closes; waiting a moment
-// for it leaves no zombie behind for the rest of the run.
+ViewerProcess::ViewerProcess(pid_t pid, int socket)
+    : pid_(pid), socket_(socket), pid_fd_(OpenProcessDescriptor(pid)) {
+    user::Events().Add(this);
+}
+
+// The viewer ends as soon as its end of the socket closes.
 ViewerProcess::~ViewerProcess() {
+    user::Events().Remove(this);
     close(socket_);
+    Reap();
+    if (pid_fd_ >= 0) close(pid_fd_);
+}
+
+void ViewerProcess::Reap() {
     for (int tries = 0; tries < 20 && Running(); ++tries) usleep(5000);
+}
+
+// The process descriptor is readable once the viewer has ended. The viewer
+// sends nothing down its socket: what is readable there is the socket's end.
+void ViewerProcess::Dispatch(short revents) {
+    if (pid_fd_ < 0) {
+        char ignored[64];
+        const ssize_t n = recv(socket_, ignored, sizeof ignored, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return;
+    }
+    user::Events().Remove(this);
+    Reap();
 }
 
 bool ViewerProcess::Send(std::string_view request) {

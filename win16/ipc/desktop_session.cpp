@@ -37,9 +37,9 @@ std::unique_ptr<DesktopSession>& Current() {
 
 }  // namespace
 
-void StartDesktopSession(const std::string& module_name) {
+void StartDesktopSession(const std::string& module_name, const std::string& scope) {
     Current().reset();
-    Current() = std::make_unique<DesktopSession>(kernel::RuntimeDirectory(module_name));
+    Current() = std::make_unique<DesktopSession>(kernel::RuntimeDirectory(module_name, scope));
 }
 
 void StopDesktopSession() { Current().reset(); }

@@ -11,7 +11,9 @@ namespace win16::ipc {
 
 // Without a usable runtime directory the program runs on its own, its
 // windows unseen by others.
-void StartDesktopSession(const std::string& module_name);
+// `scope` is the display's (kernel/display_scope.h): only programs on the
+// same display reach each other.
+void StartDesktopSession(const std::string& module_name, const std::string& scope);
 void StopDesktopSession();
 
 }  // namespace win16::ipc

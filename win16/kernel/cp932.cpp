@@ -55,9 +55,18 @@ Converter& FromUtf8Converter() {
     return c;
 }
 
+// Code page 932 and UTF-8 agree on the ASCII range (0x5C is the backslash
+// in both), which most file names and texts are made of.
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
     std::string out;
     Converter& c = ToUtf8Converter();
     if (!c.Valid()) return std::string(text);
@@ -71,6 +80,7 @@ std::string ToUtf8(std::string_view text) {
 }
 
 std::optional<std::string> FromUtf8(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
     std::string out;
     size_t consumed = 0;
     Converter& c = FromUtf8Converter();

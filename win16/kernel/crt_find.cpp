@@ -3,6 +3,7 @@
 // one; the find_t names the search by a number in its reserved bytes.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@
 #include "kernel/cp932.h"
 #include "kernel/dbcs.h"
 #include "kernel/dospath.h"
-#include "kernel/file_replace.h"
+#include "kernel/dos_find.h"
 #include "win16/crt.h"
 
 namespace {
@@ -25,13 +26,7 @@ constexpr unsigned kNoMoreFiles = 18;
 // Searches that a program never ran to their end are dropped beyond this.
 constexpr size_t kMaxOpenSearches = 64;
 
-struct Found {
-    std::string name;  // code page 932
-    char attrib = 0;
-    unsigned wr_time = 0;
-    unsigned wr_date = 0;
-    long size = 0;
-};
+using Found = win16::kernel::DosEntry;
 
 struct Search {
     std::vector<Found> matches;
@@ -58,26 +53,25 @@ void PackTime(time_t mtime, Found& found) {
     found.wr_date = static_cast<unsigned>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
-// The DOS view of one directory entry; false when DOS cannot see it.
-bool Describe(const std::string& dir, const std::string& utf8_name, Found& found) {
-    const std::optional<std::string> name = win16::cp932::FromUtf8(utf8_name);
-    if (!name || name->size() >= sizeof(find_t::name) ||
-        win16::dbcs::FindChar(*name, '\\') != std::string::npos)
-        return false;
-    const std::string path = dir + "/" + utf8_name;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return false;
-    if (S_ISDIR(info.st_mode)) {
-        found.attrib = _A_SUBDIR;
-    } else if (S_ISREG(info.st_mode)) {
-        found.attrib = _A_NORMAL;
-        found.size = static_cast<long>(info.st_size);
-    } else {
-        return false;  // devices, pipes and sockets are no files to DOS
-    }
-    if (utf8_name[0] == '.' && utf8_name != "." && utf8_name != "..") found.attrib |= _A_HIDDEN;
-    if (win16::kernel::IsReadOnlyFile(path)) found.attrib |= _A_RDONLY;
-    found.name = *name;
+// The kind the directory entry itself tells; for a link (to be followed)
+// or a file system that does not say, a stat of the entry.
+enum class Kind { kDirectory, kFile, kOther };
+
+Kind KindOf(const dirent& entry, const std::string& path, struct stat& info, bool& stated) {
+    if (entry.d_type == DT_DIR) return Kind::kDirectory;
+    if (entry.d_type == DT_REG) return Kind::kFile;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::kOther;
+    stated = stat(path.c_str(), &info) == 0;
+    if (!stated) return Kind::kOther;
+    return S_ISDIR(info.st_mode) ? Kind::kDirectory : S_ISREG(info.st_mode) ? Kind::kFile : Kind::kOther;
+}
+
+// Size, time and the read-only bit: no write permission at all, or none
+// for this user, reads as DOS's read-only attribute.
+bool AddDetails(const std::string& path, struct stat& info, bool stated, Found& found) {
+    if (!stated && stat(path.c_str(), &info) != 0) return false;
+    if ((found.attrib & _A_SUBDIR) == 0) found.size = static_cast<long>(info.st_size);
+    if ((info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) found.attrib |= _A_RDONLY;
     PackTime(info.st_mtime, found);
     return true;
 }
@@ -88,21 +82,28 @@ bool Wanted(const Found& found, unsigned attrib) {
     return (static_cast<unsigned>(found.attrib) & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR) & ~attrib) == 0;
 }
 
-std::vector<Found> Collect(const std::string& dir, std::string_view pattern, unsigned attrib, bool at_root) {
-    std::vector<Found> matches;
-    DIR* stream = opendir(dir.c_str());
-    if (stream == nullptr) return matches;
-    while (const dirent* entry = readdir(stream)) {
-        const std::string utf8 = entry->d_name;
-        // A drive's root has no "." or "..", as under DOS.
-        if (at_root && (utf8 == "." || utf8 == "..")) continue;
-        Found found;
-        if (Describe(dir, utf8, found) && Wanted(found, attrib) && win16::dbcs::MatchesWildcard(pattern, found.name))
-            matches.push_back(std::move(found));
-    }
-    closedir(stream);
-    std::sort(matches.begin(), matches.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
-    return matches;
+// The DOS view of one directory entry, when DOS can see it and the search
+// wants it: the name and the wildcard decide before any look at the file.
+std::optional<Found> Describe(const std::string& dir, const dirent& entry, std::string_view pattern, unsigned attrib,
+                              win16::kernel::EntryDetail detail) {
+    const std::string_view utf8_name = entry.d_name;
+    std::optional<std::string> name = win16::cp932::FromUtf8(utf8_name);
+    if (!name || name->size() >= sizeof(find_t::name) || win16::dbcs::FindChar(*name, '\\') != std::string::npos ||
+        !win16::dbcs::MatchesWildcard(pattern, *name))
+        return std::nullopt;
+    Found found;
+    if (utf8_name[0] == '.' && utf8_name != "." && utf8_name != "..") found.attrib |= _A_HIDDEN;
+    if ((found.attrib & ~attrib & _A_HIDDEN) != 0) return std::nullopt;
+    const std::string path = dir + "/" + std::string(utf8_name);
+    struct stat info {};
+    bool stated = false;
+    const Kind kind = KindOf(entry, path, info, stated);
+    if (kind == Kind::kOther) return std::nullopt;  // devices, pipes and sockets are no files to DOS
+    found.attrib |= kind == Kind::kDirectory ? _A_SUBDIR : _A_NORMAL;
+    if (!Wanted(found, attrib)) return std::nullopt;
+    if (detail == win16::kernel::EntryDetail::kEverything && !AddDetails(path, info, stated, found)) return std::nullopt;
+    found.name = std::move(*name);
+    return found;
 }
 
 void Fill(const Found& found, uint32_t id, find_t* info) {
@@ -125,17 +126,38 @@ std::pair<std::string_view, std::string_view> SplitPattern(std::string_view path
 
 }  // namespace
 
+std::optional<std::vector<win16::kernel::DosEntry>> win16::kernel::FindDosEntries(std::string_view path,
+                                                                                 unsigned attrib, EntryDetail detail) {
+    const auto [dir_part, pattern] = SplitPattern(path);
+    const std::optional<std::string> dir = win16::dos::ToUnixPath(dir_part.empty() ? "." : dir_part);
+    struct stat info {};
+    if (!dir || stat(dir->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    // A drive's root has no "." or "..", as under DOS.
+    const std::optional<std::string> root = win16::dos::DriveRoot(win16::dos::DriveOf(*dir));
+    const bool at_root = root && *root == *dir;
+    std::vector<DosEntry> matches;
+    DIR* stream = opendir(dir->c_str());
+    if (stream == nullptr) return matches;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (at_root && (name == "." || name == "..")) continue;
+        if (std::optional<DosEntry> found = Describe(*dir, *entry, pattern, attrib, detail))
+            matches.push_back(std::move(*found));
+    }
+    closedir(stream);
+    return matches;
+}
+
 unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* fileinfo) {
     if (path == nullptr || fileinfo == nullptr) return kFileNotFound;
     const auto [dir_part, pattern] = SplitPattern(path);
     if (pattern.empty() || attrib == _A_VOLID) return kFileNotFound;  // no volume labels here
-    const std::optional<std::string> dir = win16::dos::ToUnixPath(dir_part.empty() ? "." : dir_part);
-    struct stat info {};
-    if (!dir || stat(dir->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
-
-    const std::optional<std::string> root = win16::dos::DriveRoot(win16::dos::DriveOf(*dir));
-    Search search{Collect(*dir, pattern, attrib, root && *root == *dir)};
-    if (search.matches.empty()) return kFileNotFound;
+    std::optional<std::vector<Found>> matches =
+        win16::kernel::FindDosEntries(path, attrib, win16::kernel::EntryDetail::kEverything);
+    if (!matches) return kPathNotFound;
+    if (matches->empty()) return kFileNotFound;
+    std::sort(matches->begin(), matches->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    Search search{std::move(*matches)};
 
     SearchTable& table = Searches();
     if (table.open.size() >= kMaxOpenSearches) table.open.erase(table.open.begin());

@@ -92,8 +92,10 @@ bool IsPlainModuleName(const std::string& name) {
            name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-std::optional<std::string> RuntimeDirectory(const std::string& module_name) {
-    if (!IsPlainModuleName(module_name)) return std::nullopt;
+namespace {
+
+// The user's own directory of a module, for every display.
+std::optional<std::string> ModuleRuntimeDirectory(const std::string& module_name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
         const std::string dir = std::string(runtime) + "/" + module_name;
@@ -109,8 +111,23 @@ std::optional<std::string> RuntimeDirectory(const std::string& module_name) {
     return own;
 }
 
-bool ClaimInstance(const std::string& module_name) {
-    const std::optional<std::string> dir = RuntimeDirectory(module_name);
+}  // namespace
+
+std::optional<std::string> RuntimeDirectory(const std::string& module_name, const std::string& scope) {
+    if (!IsPlainModuleName(module_name)) {
+        WarnOnce("the module name \"" + module_name +
+                 "\" cannot name a directory: other programs cannot reach this one, and it may run twice");
+        return std::nullopt;
+    }
+    if (!IsPlainModuleName(scope)) return std::nullopt;
+    const std::optional<std::string> module_dir = ModuleRuntimeDirectory(module_name);
+    if (!module_dir) return std::nullopt;
+    const std::string dir = *module_dir + "/" + scope;
+    return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
+}
+
+bool ClaimInstance(const std::string& module_name, const std::string& scope) {
+    const std::optional<std::string> dir = RuntimeDirectory(module_name, scope);
     if (!dir) return true;
     const std::string lock_path = *dir + "/instance.lock";
     const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -25,11 +25,12 @@ const std::optional<ModuleInfo>& RunningModule();
 // running module's, else this process's executable's).
 std::string ModuleName();
 
-// True when this process is the first of its user to run `module_name`:
-// it then holds a lock in the user's runtime directory until StopModule.
-// False when another live process holds it. Where no lock can be made at
-// all, the program is let run (true).
-bool ClaimInstance(const std::string& module_name);
+// True when this process is the first of its user to run `module_name` in
+// a display scope (kernel/display_scope.h): it then holds a lock in that
+// scope's runtime directory until StopModule. False when another live
+// process holds it. Where no lock can be made at all, the program is let
+// run (true).
+bool ClaimInstance(const std::string& module_name, const std::string& scope);
 
 // Whether a module name can stand as a file name in a directory: not empty,
 // no '/', no leading '.' (so neither "." nor ".."), at most
@@ -37,12 +38,13 @@ bool ClaimInstance(const std::string& module_name);
 constexpr size_t kMaxModuleNameBytes = 64;
 bool IsPlainModuleName(const std::string& name);
 
-// The per-user runtime directory of a module ($XDG_RUNTIME_DIR/<module>,
-// or /tmp/<module>-<uid> without it), made with mode 0700 when missing.
-// When the one in /tmp is not the user's own (another user made it first),
-// ~/.cache/<module>/runtime serves instead, and standard error says so.
-// Empty for a module name that is not plain, or when no directory of the
-// user's own can be made.
-std::optional<std::string> RuntimeDirectory(const std::string& module_name);
+// The per-user runtime directory of a module in one display scope:
+// <scope> in $XDG_RUNTIME_DIR/<module>, or in /tmp/<module>-<uid> without
+// it, each made with mode 0700 when missing. When the one in /tmp is not
+// the user's own (another user made it first), ~/.cache/<module>/runtime
+// serves instead, and standard error says so. Empty for a module name or
+// scope that is not plain, or when no directory of the user's own can be
+// made.
+std::optional<std::string> RuntimeDirectory(const std::string& module_name, const std::string& scope);
 
 }  // namespace win16::kernel

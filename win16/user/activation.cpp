@@ -20,6 +20,14 @@ void RaiseActive(HWND hwnd) {
     Screen().WindowRaised(hwnd);
 }
 
+bool IsOwnedBy(const Window* w, HWND owner) {
+    while (w != nullptr && w->owner != 0) {
+        if (w->owner == owner) return true;
+        w = FindWindowObject(w->owner);
+    }
+    return false;
+}
+
 }  // namespace
 
 // The state changes before the messages go out, so that a window that
@@ -75,6 +83,15 @@ void ReleaseFocusFrom(HWND hwnd) {
 using namespace win16::user;
 
 HWND GetActiveWindow(void) { return Ctx().activation.active; }
+
+HWND GetLastActivePopup(HWND hwnd) {
+    if (FindWindowObject(hwnd) == nullptr) return 0;
+    for (HWND candidate : Ctx().windows.TopLevel()) {
+        const Window* w = FindWindowObject(candidate);
+        if (w != nullptr && w->Visible() && w->Enabled() && !w->destroying && IsOwnedBy(w, hwnd)) return candidate;
+    }
+    return hwnd;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     const HWND old = Ctx().activation.active;

@@ -95,16 +95,37 @@ LRESULT SelectString(HWND hwnd, int start, LPCSTR text) {
     return index;
 }
 
-// The entries go in with the redraw held, and the list catches up once.
+bool ListOrder(const ListItem& a, const ListItem& b) { return CompareListEntries(a.text, b.text) < 0; }
+
+// Many items at once, as LB_ADDSTRING one after another would place them:
+// a sorted list takes them sorted among themselves and merged in, so that a
+// directory of 100,000 files costs one sort rather than 100,000 inserts.
+// The index of the last one added.
+LRESULT AddMany(ListBoxState& state, bool sorted, std::vector<std::string> texts) {
+    if (texts.empty()) return LB_ERR;
+    std::vector<ListItem>& items = state.items;
+    const size_t old_count = items.size();
+    const LRESULT count = static_cast<LRESULT>(texts.size());
+    items.reserve(old_count + texts.size());
+    for (std::string& text : texts) items.push_back(ListItem{std::move(text), 0});
+    const auto added = items.begin() + static_cast<long>(old_count);
+    if (!sorted) return static_cast<LRESULT>(items.size() - 1);
+    std::stable_sort(added, items.end(), ListOrder);
+    // An equal item already there stays before a new one.
+    if (state.selected != LB_ERR) {
+        const ListItem& current = items[static_cast<size_t>(state.selected)];
+        state.selected += static_cast<int>(std::lower_bound(added, items.end(), current, ListOrder) - added);
+    }
+    const ListItem& largest = items.back();
+    const auto before = std::upper_bound(items.begin(), added, largest, ListOrder) - items.begin();
+    std::inplace_merge(items.begin(), added, items.end(), ListOrder);
+    return static_cast<LRESULT>(before) + count - 1;
+}
+
 LRESULT AddDirectory(HWND hwnd, UINT attributes, LPCSTR pattern) {
     ListBoxState* state = FindListBox(hwnd);
     if (state == nullptr) return LB_ERR;
-    const bool redraw = state->redraw;
-    state->redraw = false;
-    LRESULT last = LB_ERR;
-    for (const std::string& entry : DirectoryEntries(attributes, FromProgram(pattern))) last = Insert(hwnd, -1, entry.c_str());
-    if ((state = FindListBox(hwnd)) == nullptr) return last;
-    state->redraw = redraw;
+    const LRESULT last = AddMany(*state, Sorted(hwnd), DirectoryEntries(attributes, FromProgram(pattern)));
     ListChanged(hwnd);
     return last;
 }

@@ -7,6 +7,7 @@
 
 #include "kernel/cp932.h"
 #include "kernel/dbcs.h"
+#include "kernel/dos_find.h"
 #include "kernel/dospath.h"
 #include "user/text.h"
 #include "win16/crt.h"
@@ -18,13 +19,13 @@ namespace {
 constexpr unsigned kFileAttributes = DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE;
 constexpr int kPathBuffer = 80;
 
-bool Listable(const find_t& found) {
+bool Listable(const kernel::DosEntry& found) {
     const std::string_view name = found.name;
     return name != "." && name.size() <= kMaxListedName;
 }
 
 // Which of the found entries the attributes ask for.
-bool Wanted(const find_t& found, UINT attributes) {
+bool Wanted(const kernel::DosEntry& found, UINT attributes) {
     const bool directory = (found.attrib & _A_SUBDIR) != 0;
     if (directory) return (attributes & DDL_DIRECTORY) != 0;
     if (attributes & DDL_EXCLUSIVE) return (static_cast<unsigned>(found.attrib) & attributes & kFileAttributes) != 0;
@@ -128,13 +129,16 @@ std::vector<std::string> DirectoryEntries(UINT attributes, std::string_view patt
     if (files || (attributes & DDL_DIRECTORY)) {
         unsigned mask = attributes & kFileAttributes;
         if (attributes & DDL_DIRECTORY) mask |= _A_SUBDIR;
-        const std::string path(pattern);
-        find_t found{};
-        for (unsigned rc = _dos_findfirst(path.c_str(), mask, &found); rc == 0; rc = _dos_findnext(&found)) {
-            if (!Listable(found) || !Wanted(found, attributes)) continue;
-            const bool directory = (found.attrib & _A_SUBDIR) != 0;
+        // Only a listing of read-only files needs more than the directory holds.
+        const kernel::EntryDetail detail =
+            exclusive && (attributes & DDL_READONLY) ? kernel::EntryDetail::kEverything : kernel::EntryDetail::kKinds;
+        std::vector<kernel::DosEntry> found = kernel::FindDosEntries(pattern, mask, detail).value_or(std::vector<kernel::DosEntry>{});
+        entries.reserve(found.size());
+        for (kernel::DosEntry& entry : found) {
+            if (!Listable(entry) || !Wanted(entry, attributes)) continue;
+            const bool directory = (entry.attrib & _A_SUBDIR) != 0;
             if (!directory && !files) continue;
-            entries.push_back(directory ? "[" + std::string(found.name) + "]" : std::string(found.name));
+            entries.push_back(directory ? "[" + entry.name + "]" : std::move(entry.name));
         }
     }
     if (attributes & DDL_DRIVES) {

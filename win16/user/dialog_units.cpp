@@ -7,6 +7,11 @@ namespace {
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kLetterCount = 52;
+// The raster fonts that dialog templates were laid out for kept a pixel of
+// space in every character cell; the outline faces drawn here fill their
+// advance, and a text that just filled its control in those fonts would lose
+// its last character in these.
+constexpr int kLetterSpacing = 1;
 
 // value * numerator / denominator, rounded half away from zero.
 int Scale(int value, int numerator, int denominator) {
@@ -41,9 +46,9 @@ DialogUnits UnitsOfFont(HFONT font) {
     SIZE letters{};
     if (GetTextMetrics(dc.Get(), &tm) && tm.tmHeight > 0) units.cy = tm.tmHeight;
     if (GetTextExtentPoint(dc.Get(), kLetters, kLetterCount, &letters) && letters.cx > 0) {
-        units.cx = (letters.cx + kLetterCount / 2) / kLetterCount;
+        units.cx = (letters.cx + kLetterCount / 2) / kLetterCount + kLetterSpacing;
     } else if (tm.tmAveCharWidth > 0) {
-        units.cx = tm.tmAveCharWidth;
+        units.cx = tm.tmAveCharWidth + kLetterSpacing;
     }
     SelectObject(dc.Get(), old);
     return units;

@@ -6,6 +6,7 @@
 
 #include "kernel/profile_store.h"
 #include "kernel/time_source.h"
+#include "user/guarded_call.h"
 
 namespace win16::user {
 
@@ -48,6 +49,17 @@ void EventLoop::Wait(std::optional<uint64_t> deadline_ms) {
     PollAndDispatch(timeout);
 }
 
+// A source that fails cannot be trusted to have taken its input, so it
+// leaves the loop rather than fail again at every turn.
+void EventLoop::Dispatch(EventSource* source, short revents) {
+    try {
+        source->Dispatch(revents);
+    } catch (const std::exception& failure) {
+        Remove(source);
+        ReportFailedInput(failure.what());
+    }
+}
+
 bool EventLoop::PollAndDispatch(int timeout_ms) {
     const std::vector<EventSource*> snapshot = sources_;
     std::vector<pollfd> fds;
@@ -64,7 +76,7 @@ bool EventLoop::PollAndDispatch(int timeout_ms) {
         if (!Registered(snapshot[i])) continue;
         const short revents = ready > 0 ? fds[i].revents : 0;
         if (revents != 0 || snapshot[i]->HasPending()) {
-            snapshot[i]->Dispatch(revents);
+            Dispatch(snapshot[i], revents);
             dispatched = true;
         }
     }

@@ -54,6 +54,7 @@ public:
 
 private:
     bool PollAndDispatch(int timeout_ms);
+    void Dispatch(EventSource* source, short revents);
     bool Registered(EventSource* source) const;
 
     std::vector<EventSource*> sources_;

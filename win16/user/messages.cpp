@@ -3,6 +3,7 @@
 #include "win16/kernel.h"
 #include "user/context.h"
 #include "user/event_loop.h"
+#include "user/guarded_call.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
 #include "user/remote_windows.h"
@@ -107,13 +108,18 @@ LRESULT DispatchMessage(const MSG* lpmsg) {
         // anyone who posts a WM_TIMER.
         const auto proc = reinterpret_cast<TIMERPROC>(lpmsg->lParam);
         if (!Ctx().timers.HasCallback(lpmsg->hwnd, lpmsg->wParam, proc)) return 0;
-        proc(lpmsg->hwnd, WM_TIMER, lpmsg->wParam, GetTickCount());
-        return 0;
+        return GuardedCall(lpmsg->hwnd, WM_TIMER, [&] {
+            proc(lpmsg->hwnd, WM_TIMER, lpmsg->wParam, GetTickCount());
+            return LRESULT{0};
+        });
     }
     const Window* w = FindWindowObject(lpmsg->hwnd);
     if (w == nullptr) return 0;
-    if (lpmsg->message == WM_PAINT) return DeliverPaint(lpmsg->hwnd, w->proc, lpmsg->wParam, lpmsg->lParam);
-    return w->proc(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
+    const WNDPROC proc = w->proc;
+    return GuardedCall(lpmsg->hwnd, lpmsg->message, [&] {
+        if (lpmsg->message == WM_PAINT) return DeliverPaint(lpmsg->hwnd, proc, lpmsg->wParam, lpmsg->lParam);
+        return proc(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
+    });
 }
 
 LRESULT SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -127,7 +133,8 @@ LRESULT SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         RemoteWindows* remote = RemoteFor(hwnd);
         return remote != nullptr ? remote->Send(hwnd, uMsg, wParam, lParam) : 0;
     }
-    return w->proc(hwnd, uMsg, wParam, lParam);
+    const WNDPROC proc = w->proc;
+    return GuardedCall(hwnd, uMsg, [&] { return proc(hwnd, uMsg, wParam, lParam); });
 }
 
 BOOL PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -111,9 +111,10 @@ bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
 
     SwParams sw;
     snd_pcm_sw_params_current(pcm, sw.ptr);
-    // Start once two periods are queued, so that the first sound does not run
-    // dry while the next pieces are still being handed over.
-    snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer < 2 * period ? buffer : 2 * period);
+    // Start only with the buffer full: a sound server that is handed one
+    // period at the start of a stream runs dry at once, and after an
+    // underrun the stream starts again with as much queued as it had.
+    snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer);
     snd_pcm_sw_params_set_avail_min(pcm, sw.ptr, period);
     return snd_pcm_sw_params(pcm, sw.ptr) >= 0;
 }

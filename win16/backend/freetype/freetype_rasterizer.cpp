@@ -152,6 +152,8 @@ private:
     // Loads the glyph at this size, emboldened and slanted as asked; false
     // if FreeType fails.
     bool Load(char32_t c);
+    // The glyph's outline box at this size as designed, before hinting.
+    bool DesignBox(char32_t c, FT_BBox& box);
     FT_Int32 LoadFlags() const {
         return FT_LOAD_DEFAULT | (request_.antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     }
@@ -225,11 +227,27 @@ int FtScaledFace::Advance(char32_t c) {
     return static_cast<int>((face_->Face()->glyph->advance.x + 32) >> 6);
 }
 
+bool IsTinyAndUneven(const GlyphBitmap& g) {
+    return g.width > 0 && g.height > 0 && g.width <= 2 && g.height <= 2 && g.width != g.height;
+}
+
+// One-bit rendering can turn a round mark smaller than two pixels (a
+// middle dot at 12 pixels) into a dash: such a mark, as high as it is wide
+// in its design, is drawn as a square.
+void KeepTinyMarkSquare(const FT_BBox& design, GlyphBitmap& g) {
+    const FT_Pos w = design.xMax - design.xMin, h = design.yMax - design.yMin;
+    if (w <= 0 || h <= 0 || w * 3 > h * 4 || h * 3 > w * 4) return;  // a short stroke stays one
+    const int side = std::max(g.width, g.height);
+    g.width = g.height = side;
+    g.coverage.assign(static_cast<size_t>(side) * side, 255);
+}
+
 GlyphBitmap FtScaledFace::Render(char32_t c) {
     GlyphBitmap g;
     if (!Load(c)) return g;
     FT_GlyphSlot slot = face_->Face()->glyph;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const bool mono_outline = slot->format == FT_GLYPH_FORMAT_OUTLINE && !request_.antialias;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
         return g;
@@ -249,7 +267,18 @@ GlyphBitmap FtScaledFace::Render(char32_t c) {
             g.coverage[static_cast<size_t>(y) * g.width + x] = static_cast<uint8_t>(v);
         }
     }
+    FT_BBox design{};
+    if (mono_outline && IsTinyAndUneven(g) && DesignBox(c, design)) KeepTinyMarkSquare(design, g);
     return g;
+}
+
+bool FtScaledFace::DesignBox(char32_t c, FT_BBox& box) {
+    FT_Face face = face_->Face();
+    FT_Activate_Size(size_);
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    return true;
 }
 
 class FtRasterizer final : public FontRasterizer {

@@ -344,6 +344,21 @@ int GetWindowTextLength(HWND hwnd);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
+
+// Where a window stands when it is normal and when it is an icon.
+typedef struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+} WINDOWPLACEMENT;
+#define WPF_SETMINPOSITION 0x0001
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* lpwndpl);
+// Sets the normal rectangle, with WPF_SETMINPOSITION the icon's place too,
+// then shows the window with showCmd (SW_HIDE leaves a hidden one hidden).
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* lpwndpl);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
@@ -402,6 +417,10 @@ HTASK GetWindowTask(HWND hwnd);
 
 HWND GetActiveWindow(void);
 HWND SetActiveWindow(HWND hwnd);
+// The popup that stands for a window which its modal dialog has disabled:
+// the topmost enabled, visible window that it owns (directly or through
+// other owned windows); the window itself when it owns none.
+HWND GetLastActivePopup(HWND hwnd);
 HWND GetFocus(void);
 HWND SetFocus(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL fEnable);
