@@ -14,10 +14,10 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
 # drive the real program with (a virtual X server, a window manager, xdotool,
 # screenshots), what checks the recordings' readings and regenerates them
-# (Open JTalk, sox), the validators of the installed desktop entry, metadata, manual pages and
-# user unit, clang, which builds the second pass under the sanitizers with
-# libFuzzer, and for the benchmarks a sound server started afresh for each
-# run and GNU time for each program's own peak memory.
+# (Open JTalk, sox), the validators of the installed desktop entry, metadata,
+# manual pages and user unit, clang, which builds the second pass under the
+# sanitizers with libFuzzer, and for the benchmarks a sound server started
+# afresh for each run and GNU time for each program's own peak memory.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
