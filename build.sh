@@ -19,7 +19,7 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # sanitizers with libFuzzer, and for the benchmarks a sound server started
 # afresh for each run and GNU time for each program's own peak memory.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps openbox imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
+xvfb xdotool x11-utils x11-apps openbox twm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
 pulseaudio pulseaudio-utils time"
 # To build and check the Debian package: its build dependencies are the

@@ -1,6 +1,7 @@
 #!/bin/sh
-# 切り替え in the icon's menu opens the Task List. On a bare server nobody
-# keeps a list of windows, and the dialog says so; under openbox, which
+# 切り替え in the icon's menu opens the Task List. On a bare server and
+# under twm nobody keeps a list of windows, and the dialog says so (twm is
+# left out where it is not installed); under openbox, which
 # keeps one, it lists two other programs' windows by their titles (one
 # Japanese), and the one picked with the keyboard or a double click
 # becomes the active window. The windows are xev's: they take the focus,
@@ -48,15 +49,27 @@ list_frame_shown() {
         +repage -depth 8 -format %c histogram:info:- | grep -q '#000000'
 }
 
-# A bare server: no list, the note instead, and Enter leaves as キャンセル.
-start_clock "2026-12-21 10:07:00" -N
-open_task_list
-shot bare_task_list
-list_frame_shown && fail "a list where the note should be"
-xdotool key Return
-wait_gone '^タスク リスト$'
-menu 3  # 閉じる: the owner works again
-stop_clock
+# No list, the note instead, and Enter leaves as キャンセル.
+says_there_is_no_list() {  # the screenshot's name
+    start_clock "2026-12-21 10:07:00" -N
+    open_task_list
+    shot "$1"
+    list_frame_shown && fail "a list where the note should be"
+    xdotool key Return
+    wait_gone '^タスク リスト$'
+    menu 3  # 閉じる: the owner works again
+    stop_clock
+}
+
+# A bare server, and twm, which keeps no list a program can read.
+says_there_is_no_list bare_task_list
+if command -v twm >/dev/null 2>&1; then
+    twm >"$dir/twm.log" 2>&1 &
+    wm=$!
+    sleep 0.5
+    says_there_is_no_list twm_task_list
+    stop_desktop
+fi
 
 # openbox, and two windows to switch between: the first with an ASCII
 # title, the second named in Japanese, as UTF-8 programs name themselves.
