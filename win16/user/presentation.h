@@ -26,6 +26,13 @@ struct ScreenSize {
     int cy = 0;
 };
 
+// A top-level window of the desktop, this program's or another's, as the
+// window manager lists it.
+struct DesktopWindow {
+    uint64_t id = 0;    // the backend's name for it
+    std::string title;  // code page 932
+};
+
 // What has changed about a window since the backend last heard.
 enum class WindowChange {
     kShown,      // became visible
@@ -58,13 +65,6 @@ class MenuSession {
 public:
     virtual ~MenuSession() = default;
     virtual std::optional<UINT> Choice() = 0;
-};
-
-// A top-level window of the desktop, this program's or another's, as the
-// window manager lists it.
-struct DesktopWindow {
-    uint64_t id = 0;    // the backend's name for it
-    std::string title;  // code page 932
 };
 
 class Presentation {
