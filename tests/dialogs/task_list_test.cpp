@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_ids.h"
 #include "kernel/cp932.h"
 #include "kernel/module.h"
 #include "testing/program_runner.h"
@@ -52,6 +53,12 @@ struct Program {
     }
 };
 
+// A dialog of the program's that Esc cancels.
+BOOL CALLBACK CancelledByEsc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && wParam == IDCANCEL) EndDialog(dialog, IDCANCEL);
+    return msg == WM_INITDIALOG;
+}
+
 class TaskListTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +82,18 @@ protected:
         runner_.Call([vk] {
             win16::user::PostInput(GetFocus(), WM_KEYDOWN, vk, 1, POINT{});
             win16::user::PostInput(GetFocus(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), POINT{});
+        });
+        runner_.RunUntilIdle();
+    }
+    void CtrlEsc() {
+        runner_.Call([] {
+            win16::user::PostInput(GetFocus(), WM_KEYDOWN, VK_CONTROL, 1, POINT{});
+            win16::user::PostInput(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1, POINT{});
+        });
+        runner_.RunUntilIdle();
+        runner_.Call([] {
+            win16::user::PostInput(GetFocus(), WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u), POINT{});
+            win16::user::PostInput(GetFocus(), WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u), POINT{});
         });
         runner_.RunUntilIdle();
     }
@@ -235,31 +254,38 @@ TEST_F(TaskListTest, SaysSoWhenThereIsNothingToList) {
     EXPECT_TRUE(Desktop().Activations().empty());
 }
 
-// Ctrl+Esc on a window opens it as the menu does; a second request while
+// Ctrl+Esc on a window opens it as the menu does, and in a dialog it
+// opens it over the dialog instead of cancelling it; a second request while
 // it is open (another program's, posted to the disabled owner) opens no
 // second one.
-TEST_F(TaskListTest, CtrlEscOpensItOnceAtATime) {
+TEST_F(TaskListTest, CtrlEscOpensItAnywhereOnceAtATime) {
     Desktop().SetDesktopWindows(three_);
-    runner_.Call([] {
-        SetFocus(Program::window);
-        win16::user::PostInput(Program::window, WM_KEYDOWN, VK_CONTROL, 1, POINT{});
-        win16::user::PostInput(Program::window, WM_KEYDOWN, VK_ESCAPE, 1, POINT{});
-    });
+    runner_.Call([] { SetFocus(Program::window); });
+    CtrlEsc();
+    HWND task_list = GetActiveWindow();
+    ASSERT_NE(task_list, Program::window) << "Ctrl+Esc opened nothing";
+    EXPECT_EQ(TextOf(task_list), Cp932("タスク リスト"));
+    runner_.Call([] { PostMessage(Program::window, WM_SYSCOMMAND, SC_TASKLIST, 0); });
     runner_.RunUntilIdle();
-    const HWND dialog = GetActiveWindow();
-    ASSERT_NE(dialog, Program::window) << "Ctrl+Esc opened nothing";
-    EXPECT_EQ(TextOf(dialog), Cp932("タスク リスト"));
-    runner_.Call([] {
-        win16::user::PostInput(GetFocus(), WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u), POINT{});
-        win16::user::PostInput(GetFocus(), WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u), POINT{});
-        PostMessage(Program::window, WM_SYSCOMMAND, SC_TASKLIST, 0);
-    });
-    runner_.RunUntilIdle();
-    EXPECT_EQ(GetActiveWindow(), dialog) << "a second Task List";
+    EXPECT_EQ(GetActiveWindow(), task_list) << "a second Task List";
     Key(VK_DOWN);
     Key(VK_RETURN);
-    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindow(task_list));
     EXPECT_EQ(Desktop().Activations(), (std::vector<uint64_t>{0x600003}));
+
+    runner_.Call([] { DialogBox(win16::kAppInstance, MAKEINTRESOURCE(IDD_CONTROLS), Program::window, CancelledByEsc); });
+    const HWND dialog = GetActiveWindow();
+    ASSERT_NE(dialog, Program::window);
+    CtrlEsc();
+    task_list = GetActiveWindow();
+    EXPECT_EQ(TextOf(task_list), Cp932("タスク リスト"));
+    EXPECT_TRUE(IsWindow(dialog)) << "Ctrl+Esc cancelled the dialog";
+    EXPECT_FALSE(IsWindowEnabled(dialog)) << "the dialog owns it";
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(task_list));
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(dialog));
 }
 
 }  // namespace

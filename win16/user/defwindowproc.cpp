@@ -110,12 +110,6 @@ LRESULT SysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
     return 0;
 }
 
-// Ctrl+Esc opens the Task List, as the system menu says.
-LRESULT KeyDown(HWND hwnd, WPARAM key) {
-    if (key == VK_ESCAPE && GetKeyState(VK_CONTROL) < 0) PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_TASKLIST, 0);
-    return 0;
-}
-
 }  // namespace
 }  // namespace win16::user
 
@@ -173,7 +167,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSKEYDOWN:
             return SysKeyDown(hwnd, wParam, lParam);
         case WM_KEYDOWN:
-            return KeyDown(hwnd, wParam);
+            TaskListKey(hwnd, wParam);
+            return 0;
         default:
             return 0;
     }

@@ -14,6 +14,7 @@
 #include "user/context.h"
 #include "user/control_classes.h"
 #include "user/dialog_template.h"
+#include "user/window_ops.h"
 
 namespace win16::user {
 namespace {
@@ -159,6 +160,12 @@ void RunTaskList(HWND owner) {
     if (windows && choice >= 1 && static_cast<size_t>(choice) <= windows->size()) {
         Screen().ActivateDesktopWindow((*windows)[static_cast<size_t>(choice) - 1].id);
     }
+}
+
+bool TaskListKey(HWND hwnd, WPARAM key) {
+    if (key != VK_ESCAPE || GetKeyState(VK_CONTROL) >= 0) return false;
+    PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_TASKLIST, 0);
+    return true;
 }
 
 }  // namespace win16::user

@@ -11,4 +11,9 @@ namespace win16::user {
 // request while it is open does nothing.
 void RunTaskList(HWND owner);
 
+// Ctrl+Esc asks the window's top-level window for the Task List, as the
+// system menu promises, in a dialog as anywhere else. True when `key` with
+// the keys held now was that.
+bool TaskListKey(HWND hwnd, WPARAM key);
+
 }  // namespace win16::user
