@@ -33,11 +33,16 @@ open_task_list() {
     dlg_x=$(xwininfo -id "$dlg" | awk '/Absolute upper-left X/ {print $4}')
     dlg_y=$(xwininfo -id "$dlg" | awk '/Absolute upper-left Y/ {print $4}')
 }
-# Where the selected title is on the screen, as a person sees it: the
-# first pixel of its highlight.
+# Where the selected title is on the screen, as a person sees it: down the
+# dialog's middle, past the caption and the dialog's white, the list's
+# black edge, then its highlight.
 selected_title_at() {
-    import -window root -crop "${dlg_w}x${dlg_h}+$dlg_x+$dlg_y" +repage -depth 8 txt:- |
-        awk -v x="$dlg_x" -v y="$dlg_y" '/#000080/ { split($1, p, /[,:]/); print x + p[1], y + p[2]; exit }'
+    middle=$((dlg_x + dlg_w / 2))
+    import -window root -crop "1x$dlg_h+$middle+$dlg_y" +repage -depth 8 txt:- |
+        awk -v x="$middle" -v y="$dlg_y" '
+            /#FFFFFF/ { white = 1 }
+            /#000000/ && white { edge = 1 }
+            /#000080/ && edge { split($1, p, /[,:]/); print x, y + p[2]; exit }'
 }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
 is_active() { [ "$(printf '%d' "$(active_window)")" -eq "$1" ]; }
@@ -99,7 +104,7 @@ open_task_list
 # A double click on the first title, the one selected when it opens.
 set -- $(selected_title_at)
 [ $# -eq 2 ] || fail "no title is selected"
-xdotool mousemove $(($1 + 20)) $(($2 + 4)) click --repeat 2 --delay 80 1
+xdotool mousemove "$1" $(($2 + 4)) click --repeat 2 --delay 80 1
 shot openbox_first_active
 wait_gone '^タスク リスト$'
 wait_for 5 is_active "$first" || fail "the first window is not active: $(active_window)"
