@@ -5,6 +5,7 @@
 #include "user/move_loop.h"
 #include "user/paint.h"
 #include "user/system_menu.h"
+#include "user/task_list.h"
 #include "user/text.h"
 #include "user/window_ops.h"
 
@@ -54,6 +55,9 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             break;
         case SC_KEYMENU:
             TrackSystemMenu(hwnd, PointFrom(lParam), true);
+            break;
+        case SC_TASKLIST:
+            RunTaskList(TopLevelOf(hwnd));
             break;
         default:
             break;
@@ -179,6 +183,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL:
             // A control that does not scroll hands the wheel to its parent.
             return w->IsChild() ? SendMessage(w->parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
+        case WM_KEYDOWN:
+            TaskListKey(hwnd, wParam);
+            return 0;
         default:
             return 0;
     }

@@ -15,10 +15,12 @@
 //   reports:   MessageBoxOpened/Closed, MenuOpened/Closed
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "user/popup_menu.h"
 #include "win16/user.h"
@@ -28,6 +30,13 @@ namespace win16::user {
 struct ScreenSize {
     int cx = 0;
     int cy = 0;
+};
+
+// A top-level window of the desktop, this program's or another's, as the
+// window manager lists it.
+struct DesktopWindow {
+    uint64_t id = 0;    // the backend's name for it
+    std::string title;  // code page 932
 };
 
 // What has changed about a window since the backend last heard.
@@ -91,6 +100,12 @@ public:
     virtual void PreviewShown(HWND hwnd, bool shown) {}
 
     virtual void Beep(UINT alert) = 0;
+
+    // The desktop's windows that a task list offers, in the window manager's
+    // order; none when no manager keeps such a list.
+    virtual std::optional<std::vector<DesktopWindow>> DesktopWindows() { return std::nullopt; }
+    // Asks the window manager to bring one of them forward, as the user chose.
+    virtual void ActivateDesktopWindow(uint64_t id) {}
 };
 
 }  // namespace win16::user

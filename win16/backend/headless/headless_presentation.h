@@ -84,6 +84,15 @@ public:
     void HoldPointer(HWND hwnd) override;
     void Beep(UINT alert) override;
 
+    // --- The desktop's windows (headless_desktop.cpp) -------------------
+    // What the Task List finds: none (the default) is a desktop whose
+    // window manager keeps no list.
+    void SetDesktopWindows(std::optional<std::vector<user::DesktopWindow>> windows) { desktop_ = std::move(windows); }
+    // The windows the program asked to activate, in order.
+    const std::vector<uint64_t>& Activations() const { return activations_; }
+    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    void ActivateDesktopWindow(uint64_t id) override;
+
 private:
 
     // A scripted step: an answer, or "stay open".
@@ -112,6 +121,8 @@ private:
     std::vector<UINT> beeps_;
     std::map<HWND, int> raises_;
     std::map<HWND, int> menu_redraws_;
+    std::optional<std::vector<user::DesktopWindow>> desktop_;
+    std::vector<uint64_t> activations_;
 };
 
 }  // namespace win16::headless

@@ -53,6 +53,9 @@ public:
     void PreviewPlace(HWND hwnd, POINT origin) override;
     void PreviewShown(HWND hwnd, bool shown) override;
     void Beep(UINT alert) override;
+    // In desktop_windows.cpp.
+    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    void ActivateDesktopWindow(uint64_t id) override;
 
     // --- EventSource -----------------------------------------------------
     int Fd() const override;
