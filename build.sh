@@ -91,8 +91,6 @@ test)
     # UndefinedBehaviorSanitizer, and each fuzz target for a minute.
     build build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNOZOS_SANITIZE=ON \
         -DNOZOS_TESTS=ON -DNOZOS_BENCH=OFF -DNOZOS_FUZZ_SECONDS="${NOZOS_FUZZ_SECONDS:-60}"
-    LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"
-    export LSAN_OPTIONS
     run_tests build-sanitize || status=1
     echo "Summary: $plain; under the sanitizers: $summary"
     exit $status
