@@ -55,7 +55,6 @@ static void SpeakAndStayIcon(HWND hwnd) {
     ShowWindow(hwnd, SW_SHOWMINIMIZED);
 }
 
-// Holding is memory only; the next full save takes it to the file.
 // The hold reaches the file at once, like the alarm check's own keys: a
 // settings dialog's Cancel reads the file back and must find it there.
 static void ToggleHoldAlarms(HWND hwnd) {
