@@ -1,8 +1,11 @@
 #!/bin/sh
-# The alarm notice under a window manager (openbox) while another program
-# (an xterm) has the keyboard: it comes up above the xterm but leaves the
-# keyboard there, so what the user types for the xterm does not stop the
-# alarm; a click on the notice's OK stops it.
+# The keyboard under a window manager (openbox). The alarm notice, while
+# another program (an xterm) has the keyboard, comes up above the xterm but
+# leaves the keyboard there, so what the user types for the xterm does not
+# stop the alarm; a click on the notice's OK stops it. Then, on the bare
+# server (openbox keeps Alt+Space for its own window menu), the icon takes
+# the keyboard when clicked, and Alt+Space opens its menu, in which Enter
+# asks for a restore: the clock says the time.
 #   notice_keyboard.sh BUILD_DIR SHOTS_DIR
 set -u
 build=$1
@@ -62,6 +65,22 @@ measure_dialog "$notice" 148 48
 click_control 4 32 140 12  # OK
 wait_for 5 no_product_box || fail "a click on OK leaves the notice open"
 wait_for 2 more_stops "$stopped" || fail "OK stopped no sound: $(cat sound.log)"
+
+# The icon's menu from the keyboard, with no manager to take Alt+Space.
+kill "$wm"
+wait "$wm" 2>/dev/null
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove $((X + 18)) $((Y + 18)) click 1  # the click opens the menu too
+sleep 0.4
+xdotool key Escape
+sleep 0.3
+: > sound.log
+xdotool key alt+space
+sleep 0.4
+shot icon_menu_from_the_keyboard
+xdotool key Return
+wait_for 10 grep -q " WCLK_DESU$" sound.log || fail "Alt+Space and Enter did not make the clock say the time: $(cat sound.log)"
 
 menu 3  # 閉じる
 stop_clock
