@@ -11,7 +11,7 @@
 #include "kernel/module_state.h"
 #include "user/context.h"
 #include "user/icon_title_look.h"
-#include "user/message_box.h"
+#include "user/user_system.h"
 #include "user/metrics.h"
 #include "user/window_ops.h"
 #include "user/window_surface.h"
@@ -312,19 +312,11 @@ void X11Presentation::HandleConnectionLost() {
     lost_ = true;
     std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
     user::Events().Remove(this);
-    user::AnswerOpenBoxesByDefault();
     grabbed_ = false;
     pointer_holder_ = 0;
     windows_.clear();
     hosts_.clear();
-    // The program closes as if the user had closed it: it saves what it
-    // keeps, and its loop ends.
-    const std::vector<HWND> windows = user::Ctx().windows.TopLevel();
-    for (HWND hwnd : windows) {
-        const user::Window* w = user::FindWindowObject(hwnd);
-        if (w != nullptr && w->owner == 0 && !user::IsIconTitleWindow(hwnd)) PostMessage(hwnd, WM_CLOSE, 0, 0);
-    }
-    PostQuitMessage(0);
+    user::ScreenGone();
 }
 
 }  // namespace win16::x11
