@@ -11,8 +11,8 @@
 #include "res/resource.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
-#include "shell/winmain.h"
 
 #define WEEKDAY_CHOICES 12
 #define RINGS_REMEMBERED 4

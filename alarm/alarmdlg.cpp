@@ -13,8 +13,8 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "shell/mainwnd.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
-#include "shell/winmain.h"
 #include "sound/filedlg.h"
 #include "sound/wave.h"
 

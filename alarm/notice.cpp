@@ -9,7 +9,7 @@
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/wave.h"
 
 typedef struct tagNOTICESTATE {
@@ -20,6 +20,7 @@ typedef struct tagNOTICESTATE {
 static NOTICESTATE AlarmNotice = {0, 1};
 static NOTICESTATE MessageNotice = {0, 1};
 
+HWND    AlarmNoticeWindow;
 FARPROC AlarmNoticeProc;
 FARPROC MessageNoticeProc;
 

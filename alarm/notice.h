@@ -10,4 +10,6 @@ BOOL CALLBACK DLGMSGPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
 extern FARPROC AlarmNoticeProc;
 extern FARPROC MessageNoticeProc;
 
+extern HWND AlarmNoticeWindow;   // the notice that is open, or 0
+
 HWND OpenAlarmNotice(SHORT popup);

@@ -2,9 +2,10 @@
 
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 HWND IconTitleWindow;
+SHORT TitleShowsTime;
 static BOOL TitleSearchRunning;
 
 #define ICON_TITLE_CLASS "#32772"

@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-extern HWND IconTitleWindow;
+extern HWND  IconTitleWindow;
+extern SHORT TitleShowsTime;    // 1 while the title shows the time, rewritten each minute
 
 void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute);
 void UpdateTitleWindow(HWND hwnd);

@@ -7,15 +7,16 @@
 
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 HICON FaceIcon;
 HICON FaceIconOther;
 HICON FaceIconStraight;
 HICON FaceIconTalking;
 HICON FaceIconWink;
+HICON DragIcon;
 HFONT TimeFont;
+SHORT FaceFrame = 1;
 
 SHORT AnimationState;
 SHORT IdleTicks;

@@ -9,7 +9,10 @@ extern HICON FaceIconOther;       // NOZOICONL: eyes the other way
 extern HICON FaceIconStraight;    // NOZOICONT0: looking out, mouth closed
 extern HICON FaceIconTalking;     // NOZOICONT1: mouth open
 extern HICON FaceIconWink;        // NOZOICONW0: winking
+extern HICON DragIcon;            // NOZOICON again, for dragging the icon
 extern HFONT TimeFont;
+
+extern SHORT FaceFrame;           // 1: FaceIcon shows, 2: FaceIconOther
 
 extern SHORT AnimationState;
 extern SHORT IdleTicks;

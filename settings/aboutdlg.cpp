@@ -7,9 +7,10 @@
 #include "res/resource.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
 
 #define GREY_PANEL_CONTROLS 4
+
+SHORT AboutCountdown;
 
 static SHORT AboutFacePhase = 1;   // lives for the whole run, not per opening
 static HWND GreyPanelControls[GREY_PANEL_CONTROLS];

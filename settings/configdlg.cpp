@@ -10,8 +10,7 @@
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
-#include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/volumedlg.h"
 
 // The plain check boxes and the flags they show.

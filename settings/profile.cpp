@@ -6,7 +6,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 char SettingsFilePath[SETTINGS_PATH_SIZE];
 

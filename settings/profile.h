@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 #define SETTINGS_PATH_SIZE  FULL_PATH_SIZE    // beside the program however deep it lies
 

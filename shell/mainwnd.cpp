@@ -4,22 +4,20 @@
 #include "shell/mainwnd.h"
 
 #include "alarm/notice.h"
-#include "res/resource.h"
 #include "clock/caption.h"
 #include "clock/clocktick.h"
 #include "clock/face.h"
+#include "res/resource.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/help.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 
 SHORT LastIconX = -100;
 SHORT LastIconY = -100;
-SHORT TitleShowsTime;
-SHORT FaceFrame = 1;
-SHORT HelpOpen;
 char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
 char  BrowseExtension[8];
 char  BrowseFileName[80];

@@ -10,7 +10,7 @@
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/intervaldlg.h"
 #include "sound/speech.h"
 

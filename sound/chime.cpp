@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 #include "sound/wave.h"

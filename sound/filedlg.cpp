@@ -3,10 +3,10 @@
 #include "sound/filedlg.h"
 
 #include "res/resource.h"
+#include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
-#include "settings/settings.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/wave.h"
 
 #define BROWSER_TEXT_SIZE 80

@@ -11,7 +11,7 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/chime.h"
 #include "sound/filedlg.h"
 #include "sound/wave.h"

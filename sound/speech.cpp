@@ -6,7 +6,7 @@
 
 #include "clock/face.h"
 #include "settings/settings.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/wave.h"
 
 const char* const SpeechNameTable[SPEECH_NAMES] = {
