@@ -14,7 +14,6 @@
 #include "shell/program.h"
 #include "shell/sysmenu.h"
 
-#define WEEKDAY_CHOICES 12
 #define RINGS_REMEMBERED 4
 #define RING_REMEMBERED_MS (24UL * 60 * 60 * 1000)
 
@@ -98,7 +97,7 @@ static void RingAndDisarm(int index) {
     RingAlarmNow(index);
     Settings.Alarm[index].AlarmEnable = 0;
     WriteAlarmKey("AlarmEnable%d", index, 0);
-    SetAlarmCheckMark(MainWindow, IDM_ALARM1 + 16 * index, 0);
+    SetAlarmCheckMark(MainWindow, index, 0);
 }
 
 static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {

@@ -31,17 +31,7 @@ static void OpenNoticeWindow(HWND hDlg, NOTICESTATE* notice) {
 
 static void BlinkNotice(HWND hDlg, NOTICESTATE* notice) {
     BringWindowToTop(hDlg);
-    HWND iconControl = GetDlgItem(hDlg, IDC_FACEICON);
-    HDC hdc = GetDC(iconControl);
-    SetBkMode(hdc, TRANSPARENT);
-    if (notice->BlinkPhase == 1) {
-        notice->BlinkPhase = 2;
-        DrawIcon(hdc, 0, 0, FaceIconOther);
-    } else {
-        notice->BlinkPhase = 1;
-        DrawIcon(hdc, 0, 0, FaceIcon);
-    }
-    ReleaseDC(iconControl, hdc);
+    DrawBlinkingFace(hDlg, &notice->BlinkPhase);
 }
 
 static void CloseNotice(HWND hDlg, NOTICESTATE* notice) {

@@ -149,3 +149,19 @@ void DrawTimeInIcon(SHORT hour, SHORT minute, BOOL minuteChanged) {
     DrawTimeText(hdc, hour, minute);
     ReleaseDC(MainWindow, hdc);
 }
+
+// The About box and the alarm notices show the face in their icon control,
+// its eyes moving once a second; each dialog keeps its own phase.
+void DrawBlinkingFace(HWND hDlg, SHORT* phase) {
+    HWND iconControl = GetDlgItem(hDlg, IDC_FACEICON);
+    HDC hdc = GetDC(iconControl);
+    SetBkMode(hdc, TRANSPARENT);
+    if (*phase == 1) {
+        *phase = 2;
+        DrawIcon(hdc, 0, 0, FaceIconOther);
+    } else {
+        *phase = 1;
+        DrawIcon(hdc, 0, 0, FaceIcon);
+    }
+    ReleaseDC(iconControl, hdc);
+}

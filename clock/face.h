@@ -29,3 +29,4 @@ void RepaintIconBackground(void);
 void AnimateFace(void);
 void DrawTimeInIcon(SHORT hour, SHORT minute, BOOL minuteChanged);
 void StartBlink(void);
+void DrawBlinkingFace(HWND hDlg, SHORT* phase);

@@ -99,7 +99,7 @@ static void DestroyFaceIcons(void) {
 
 static void SetAlarmCheckMarks(HWND hwnd) {
     for (int i = 0; i < ALARM_COUNT; i++)
-        SetAlarmCheckMark(hwnd, IDM_ALARM1 + 16 * i, Settings.Alarm[i].AlarmEnable);
+        SetAlarmCheckMark(hwnd, i, Settings.Alarm[i].AlarmEnable);
     CheckMenuItem(GetSystemMenu(hwnd, FALSE), IDM_HOLDALARMS,
                   MF_BYCOMMAND | (Settings.EnableAllAlarm != 1 ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -141,12 +141,6 @@ static void DestroyClock(HWND hwnd) {
     FreeProcInstance(AlarmNoticeProc);
     FreeProcInstance(MessageNoticeProc);
     PostQuitMessage(0);
-}
-
-static void SpeakNow(void) {
-    ClockSample now;
-    SampleClock(&now);
-    AnnounceTime(now.Hour, now.Minute);
 }
 
 static void StartBlinkIfAnimated(void) {
@@ -191,14 +185,14 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (wParam != 0 && AlarmNoticeWindow) SetActiveWindow(AlarmNoticeWindow);
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        SpeakNow();
+        AnnounceTimeNow();
         return 0;
     case WM_NCRBUTTONDOWN:
-        SpeakNow();
+        AnnounceTimeNow();
         StartBlinkIfAnimated();
         return 0;
     case WM_SPEAKTIME:
-        SpeakNow();
+        AnnounceTimeNow();
         return 0;
     case WM_COMMAND:
         MenuCommand(hwnd, wParam, lParam);

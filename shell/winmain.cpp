@@ -83,9 +83,7 @@ static int RunMessageLoop(void) {
 }
 
 static void SpeakOnceAndQuit(void) {
-    ClockSample now;
-    SampleClock(&now);
-    AnnounceTime(now.Hour, now.Minute);
+    AnnounceTimeNow();
     DestroyWindow(MainWindow);
 }
 

@@ -4,6 +4,7 @@
 // looked up between them and the fragments follow each other without a gap.
 #include "sound/speech.h"
 
+#include "clock/clocktick.h"
 #include "clock/face.h"
 #include "settings/settings.h"
 #include "shell/program.h"
@@ -115,4 +116,10 @@ void AnnounceTime(SHORT hour, SHORT minute) {
     BeginVolumeOverride();
     SpeakTime(hour, minute);
     EndVolumeOverride();
+}
+
+void AnnounceTimeNow(void) {
+    ClockSample now;
+    SampleClock(&now);
+    AnnounceTime(now.Hour, now.Minute);
 }

@@ -9,3 +9,4 @@ extern const char* const SpeechNameTable[SPEECH_NAMES];
 
 void SpeakTime(SHORT hour, SHORT minute);
 void AnnounceTime(SHORT hour, SHORT minute);
+void AnnounceTimeNow(void);
