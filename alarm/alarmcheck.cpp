@@ -87,16 +87,10 @@ static BOOL RingRecurringAlarm(int index, SHORT year, SHORT month, SHORT day) {
     return TRUE;
 }
 
-static void WriteAlarmKey(LPCSTR format, int index, int value) {
-    char key[32];
-    wsprintf(key, format, index + 1);
-    WriteProfileNumber(key, value);
-}
-
 static void RingAndDisarm(int index) {
     RingAlarmNow(index);
     Settings.Alarm[index].AlarmEnable = 0;
-    WriteAlarmKey("AlarmEnable%d", index, 0);
+    WriteAlarmNumber("AlarmEnable%d", index, 0);
     SetAlarmCheckMark(MainWindow, index, 0);
 }
 
@@ -106,7 +100,7 @@ static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, S
     if (alarm->AlarmMonth != month || alarm->AlarmDay != day || !IsAlarmTimeReached(alarm, hour, minute)) return;
     if (!RingRecurringAlarm(index, year, month, day)) return;
     alarm->AlarmEYear = year;
-    WriteAlarmKey("AlarmEYear%d", index, year);
+    WriteAlarmNumber("AlarmEYear%d", index, year);
 }
 
 static void CheckOneTimeAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {

@@ -47,19 +47,6 @@ static void SetBrowseDirectory(void) {
     lstrcpy(BrowseDirectory, dir);
 }
 
-// The values that stand wherever the settings file has nothing to say.
-static void SetStartupDefaults(void) {
-    Settings.AnimateIcon = 1;
-    Settings.IntervalTime = IDC_INTERVAL_30MIN;
-    Settings.NEndingOfWord = 0;
-    Settings.ZeroHto12H = 0;
-    Settings.Hour24 = 0;
-    Settings.TalkAmPm = 1;
-    Settings.TimeSound = IDC_SOUND_VOICE;
-    Settings.CaptionType = IDC_CAPTION_NONE;
-    HelpOpen = 0;
-}
-
 // The time font is 7 pixels wide: five 8-pixel characters would be 40
 // pixels and run off both sides of the 36-pixel icon.
 static void CreateDrawingObjects(void) {
@@ -108,14 +95,13 @@ static void CreateClock(HWND hwnd) {
     SetBrowseDirectory();
     lstrcpy(BrowseExtension, ".WAV");
     BrowseFileName[0] = '\0';
-    for (int i = 0; i < ALARM_COUNT; i++) Settings.Alarm[i].AlarmWaveFileN[0] = '\0';
-    Settings.NTimeWaveFile[0] = '\0';
     CreateDrawingObjects();
     AlarmNoticeProc = MakeProcInstance((FARPROC)DLGALMPOPUPPROC, hInst);
     MessageNoticeProc = MakeProcInstance((FARPROC)DLGMSGPOPUPPROC, hInst);
     AlarmNoticeWindow = 0;
 
     SetStartupDefaults();
+    HelpOpen = 0;
     BuildSystemMenu(hwnd);
     LocateSettingsFile();
     LoadSettings(hwnd);
