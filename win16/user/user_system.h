@@ -20,7 +20,4 @@ void StartUser(UserConfig config = {});
 // to their owners) stay registered.
 void StopUser();
 
-// The running presentation backend.
-Presentation& CurrentPresentation();
-
 }  // namespace win16::user
