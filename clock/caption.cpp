@@ -52,12 +52,14 @@ void UpdateTitleWindow(HWND hwnd) {
     if (IconTitleWindow || TitleSearchRunning) return;
 
     TitleSearchRunning = TRUE;
-    FARPROC enumProc = MakeProcInstance((FARPROC)ENUMCHILDFUNC, hInst);
-    EnumTaskWindows(GetCurrentTask(), (WNDENUMPROC)enumProc, 0);
-    FreeProcInstance(enumProc);
+    FARPROC visitTaskWindow = MakeProcInstance((FARPROC)ENUMCHILDFUNC, hInst);
+    EnumTaskWindows(GetCurrentTask(), (WNDENUMPROC)visitTaskWindow, 0);
+    FreeProcInstance(visitTaskWindow);
     TitleSearchRunning = FALSE;
 }
 
+// Despite its name it visits the task's top-level windows, not children:
+// the icon title is a window of its own whose GetParent is the icon's.
 BOOL CALLBACK ENUMCHILDFUNC(HWND hwnd, LPARAM lParam) {
     char className[10];
     GetClassName(hwnd, className, sizeof(className));

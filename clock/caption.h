@@ -8,4 +8,5 @@ extern SHORT TitleShowsTime;    // 1 while the title shows the time, rewritten e
 
 void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute);
 void UpdateTitleWindow(HWND hwnd);
+// EnumTaskWindows's callback: it looks for the icon title among the task's windows.
 BOOL CALLBACK ENUMCHILDFUNC(HWND hwnd, LPARAM lParam);

@@ -14,12 +14,6 @@ extern HFONT TimeFont;
 
 extern SHORT FaceFrame;           // 1: FaceIcon shows, 2: FaceIconOther
 
-extern SHORT AnimationState;
-extern SHORT IdleTicks;
-
-#define ANIMATION_IDLE   0
-#define ANIMATION_START  1
-
 #define FACE_X 2
 #define FACE_Y 2
 

@@ -181,7 +181,7 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         AnnounceTimeNow();
         return 0;
     case WM_COMMAND:
-        MenuCommand(hwnd, wParam, lParam);
+        WindowCommand(hwnd, wParam, lParam);
         return 0;
     case WM_SYSCOMMAND:
         return SystemCommand(hwnd, message, wParam, lParam);

@@ -52,7 +52,6 @@ static void SpeakAndStayIcon(HWND hwnd) {
     ShowWindow(hwnd, SW_SHOWMINIMIZED);
 }
 
-// Holding is memory only; the next full save takes it to the file.
 // The hold reaches the file at once, like the alarm check's own keys: a
 // settings dialog's Cancel reads the file back and must find it there.
 static void ToggleHoldAlarms(HWND hwnd) {
@@ -148,7 +147,7 @@ LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // WM_COMMAND: what the clock's own parts and other programs ask for.
-void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+void WindowCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     CommandBusy = 1;
     switch (command) {
     case IDM_ABOUT:

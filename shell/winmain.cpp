@@ -8,6 +8,9 @@
 //   alarms once per new second or minute.
 // Sounds: every sound goes through sndPlaySound (sound/wave.cpp); the spoken
 //   time is built from recorded fragments (sound/speech.cpp).
+// Shared state: the instance, the window, the product caption and the
+//   program's file paths in shell/program.h; every other global is declared
+//   by the module that owns it.
 // Settings: one global record (settings/settings.cpp) kept in nozos.ini
 //   beside the program (settings/profile.cpp).
 // Start reading at WinMain below, then NOZOWNDPROC.

@@ -225,8 +225,8 @@ BOOL CALLBACK DLGFILESELECTPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR defaultExtension, WORD attributes,
-                   LPSTR directory, LPSTR name) {
+static BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR defaultExtension, WORD attributes,
+                          LPSTR directory, LPSTR name) {
     lstrcpyn(BrowserPattern, startPattern, sizeof(BrowserPattern));
     lstrcpyn(DefaultExtension, defaultExtension, sizeof(DefaultExtension));
     ListingAttributes = attributes;

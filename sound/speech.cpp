@@ -10,7 +10,9 @@
 #include "shell/program.h"
 #include "sound/wave.h"
 
-const char* const SpeechNameTable[SPEECH_NAMES] = {
+#define SPEECH_NAMES 39
+
+static const char* const SpeechNameTable[SPEECH_NAMES] = {
     "WCLKAM",  "WCLKPM",
     "WCLK00H", "WCLK01H", "WCLK02H", "WCLK03H", "WCLK04H", "WCLK05H", "WCLK06H",
     "WCLK07H", "WCLK08H", "WCLK09H", "WCLK10H", "WCLK11H", "WCLK12H",
@@ -83,7 +85,7 @@ static void PlayRecording(const RECORDING* recording) {
 // each fragment, starting open, and it is left closed.
 static HICON NextTalkingFrame(HICON frame) { return frame == FaceIconTalking ? FaceIconStraight : FaceIconTalking; }
 
-void SpeakTime(SHORT hour, SHORT minute) {
+static void SpeakTime(SHORT hour, SHORT minute) {
     LPCSTR names[PHRASE_PARTS];
     RECORDING signal = {0, NULL};
     RECORDING voice[PHRASE_PARTS];
