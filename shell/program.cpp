@@ -28,12 +28,16 @@ BOOL ProgramFilePath(LPSTR path, int size, LPCSTR name, LPCSTR ext) {
 }
 
 // The same file in the Windows directory, where the program file cannot be
-// named; `path` holds FULL_PATH_SIZE bytes, which any directory fits.
+// named; `path` holds FULL_PATH_SIZE bytes, which any directory fits. Where
+// even that directory cannot be named, the bare name, which the system
+// looks for there itself.
 void WindowsDirectoryFilePath(LPSTR path, LPCSTR name, LPCSTR ext) {
-    UINT length = GetWindowsDirectory(path, FULL_PATH_SIZE - 1 - lstrlen(name) - lstrlen(ext));
-    if (length >= (UINT)(FULL_PATH_SIZE - 1 - lstrlen(name) - lstrlen(ext))) length = 0;
-    path[length] = '\0';
-    if (lstrlen(path) != 3 || path[2] != '\\') lstrcat(path, "\\");
+    UINT room = FULL_PATH_SIZE - 2 - lstrlen(name) - lstrlen(ext);
+    UINT length = GetWindowsDirectory(path, room);
+    if (length == 0 || length >= room)
+        path[0] = '\0';
+    else if (lstrlen(path) != 3 || path[2] != '\\')
+        lstrcat(path, "\\");
     lstrcat(path, name);
     lstrcat(path, ext);
 }

@@ -7,12 +7,13 @@
 # silence heard inside the phrase and the samples missing from it, and the
 # stream's underruns.
 #
-# A null sink renders two seconds ahead while no stream asks for less, and a
-# monitor being recorded cannot be rewound: a stream that starts then is
-# heard only when that block has played, whatever the client does. So each
-# run is made twice: on the server as it starts ("idle sink"), and with a
-# silent stream of 10 ms latency started with the server two seconds before
-# ("sink at low latency"), which is how a sound card's sink behaves.
+# A null sink renders two seconds ahead while no stream asks for less, and
+# rewinds only 10 ms of that when one comes (a card's sink rewinds it all):
+# a stream that starts then is heard only when the block has played,
+# whatever the client does (the capture's clock is off meanwhile too). So each run is made
+# twice: on the server as it starts ("idle sink"), and with a silent stream
+# of 10 ms latency started with the server two seconds before ("sink at low
+# latency"), which is how a sound card's sink behaves.
 # Then BM_PhraseBackToBack measures the gaps on the paced device.
 # Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS]
 # Needs: pulseaudio, pulseaudio-utils, libasound2-plugins.

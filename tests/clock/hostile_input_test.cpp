@@ -128,13 +128,17 @@ TEST(HostileInput, CommandsPostedWhileADialogRunsOpenNothingMore) {
     const HWND about = OpenFromMenu(clock, IDM_ABOUT);  // nothing comes of it either
     EXPECT_EQ(about, interval);
     const SHORT held = Settings.EnableAllAlarm;
+    int posted = 0;
+    clock.Call([&] {
+        const UINT commands[] = {IDM_INTERVAL, IDM_OPTIONS, IDM_HOLDALARMS, IDM_ALARM3};
+        // Until the queue is full: it takes no more than it holds.
+        while (posted < 100000 && PostMessage(MainWindow, WM_SYSCOMMAND, commands[posted % 4], 0)) ++posted;
+    });
+    EXPECT_GT(posted, 1000);
+    EXPECT_LT(posted, 100000) << "the queue of posted messages is bounded";
+    clock.RunUntilIdle();
     clock.Call([] {
-        for (int i = 0; i < 300; ++i) {
-            PostMessage(MainWindow, WM_SYSCOMMAND, IDM_INTERVAL, 0);
-            PostMessage(MainWindow, WM_SYSCOMMAND, IDM_OPTIONS, 0);
-            PostMessage(MainWindow, WM_SYSCOMMAND, IDM_HOLDALARMS, 0);
-            PostMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0);
-        }
+        PostMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0);
         PostMessage(MainWindow, WM_COMMAND, IDM_SPEAKTIME, 0);
     });
     clock.RunUntilIdle();

@@ -55,6 +55,16 @@ TEST_P(ProgramPlace, SettingsAndHelpLieBesideTheProgramFile) {
     EXPECT_EQ(SettingsFilesUnder(clock.Directory()), std::vector<std::filesystem::path>{clock.SettingsPath()});
 }
 
+// A program file that code page 932 cannot spell has no DOS name: its
+// settings go to the per-user directory, and nowhere else.
+TEST(Settings, AProgramFileWithoutADosNameKeepsItsSettingsInThePerUserDirectory) {
+    ClockHarness clock("2026-12-21 10:07:00", {}, "\xC3\xA9t\xC3\xA9/nozos");  // été
+    clock.Start("-N");
+    clock.Close();
+    EXPECT_EQ(SettingsFilesUnder(clock.Directory()),
+              std::vector<std::filesystem::path>{clock.Directory() / "config" / "nozos" / "nozos.ini"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Settings, ProgramPlace,
     testing::Values(PlaceCase{"Renamed", "nozoclock"}, PlaceCase{"RenamedWithAnExtension", "bin/Nozo Clock.exe"},

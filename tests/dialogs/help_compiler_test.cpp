@@ -57,6 +57,29 @@ TEST(HelpSource, TopicsParagraphsAndLinks) {
     EXPECT_EQ(file.Find(3), nullptr);
 }
 
+// A list written one item per line stays so; a sentence wrapped in the
+// source does not.
+TEST(HelpSource, ListsKeepOneItemPerLine) {
+    const auto compiled = helpc::CompileHelpSource(
+        "# 1 T\n"
+        "メニュー:\n"
+        "[[一|1]]\n"
+        "[[二|1]]\n"
+        "表示: 時刻を出します。\n"
+        "音: 鳴らします。\n"
+        "・点\n"
+        "- dash\n"
+        "\n"
+        "文の\n"
+        "途中\n");
+    const auto& paragraphs = std::get<win16::help::HelpFile>(compiled).topics[0].paragraphs;
+    ASSERT_EQ(paragraphs.size(), 2u);
+    std::string text;
+    for (const auto& span : paragraphs[0].spans) text += span.link ? "[" + span.text + "]" : span.text;
+    EXPECT_EQ(text, Cp932("メニュー:\n[一]\n[二]\n表示: 時刻を出します。\n音: 鳴らします。\n・点\n- dash"));
+    EXPECT_EQ(paragraphs[1].spans.at(0).text, Cp932("文の途中"));
+}
+
 TEST(HelpSource, ErrorsNameTheirLine) {
     const struct {
         const char* source;

@@ -33,6 +33,9 @@ start_clock() {
     NOZOS_FAKE_TIME="2026-12-21 10:07:00" ./nozos -N &
     pid=$!
     wait_for 5 xdotool search --classname '^nozos$' || { echo "no window of the clock"; exit 1; }
+    # The icon title follows the icon a moment later (later still in a
+    # sanitizer build).
+    wait_for 5 xdotool search --class '^#32772$' || { echo "no icon title"; exit 1; }
     icon=$(xdotool search --class '^Nozo Clock' | head -n 1)
     title=$(xdotool search --class '^#32772$' | head -n 1)
     [ -n "$icon" ] && [ -n "$title" ] || { echo "icon $icon, title $title"; exit 1; }

@@ -86,7 +86,7 @@ xdotool search --onlyvisible --class '^#32772$' >/dev/null && fail "the icon tit
 # のぞについて: from the menu the About box stays until 了解; Escape does nothing.
 menu 13
 wait_for 5 has_about_box || fail "no About box"
-measure_dialog "$(about_box)" 184 90
+measure_dialog "$(about_box)" 184 90 uncaptioned
 sleep 2.5  # longer than it shows at start-up
 xdotool key Escape
 sleep 0.3

@@ -63,16 +63,22 @@ menu() {  # the number of Down presses to the item, from a click on the icon
 }
 
 # The window named NAME (an anchored pattern), once it is on the screen;
-# its id, place and size land in dlg, dlg_x, dlg_y, dlg_w, dlg_h, and the
-# template's size in dialog units (WIDTH HEIGHT) gives the scale of clicks.
+# its id lands in dlg, the place and size of its client area in dlg_x,
+# dlg_y, dlg_w, dlg_h, and the template's size in dialog units (WIDTH
+# HEIGHT) gives the scale of clicks.
 find_dialog() {  # pattern, template width, template height
     wait_for 5 xdotool search --onlyvisible --name "$1" || fail "no window named $1"
     measure_dialog "$(xdotool search --onlyvisible --name "$1" | tail -n 1)" "$2" "$3"
 }
-measure_dialog() {  # window, template width, template height
+# The X window shows the whole dialog: its modal frame (4 pixels) and its
+# caption (19 more at the top) unless it is "uncaptioned".
+measure_dialog() {  # window, template width, template height [uncaptioned]
     dlg=$1
     eval "$(xdotool getwindowgeometry --shell "$dlg")"
-    dlg_x=$X; dlg_y=$Y; dlg_w=$WIDTH; dlg_h=$HEIGHT; dlu_w=$2; dlu_h=$3
+    frame_top=23
+    [ "${4:-}" = uncaptioned ] && frame_top=4
+    dlg_x=$((X + 4)); dlg_y=$((Y + frame_top)); dlg_w=$((WIDTH - 8)); dlg_h=$((HEIGHT - frame_top - 4))
+    dlu_w=$2; dlu_h=$3
     sleep 0.2  # its first frame drawn
 }
 gone() { ! xdotool search --onlyvisible --name "$1"; }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "kernel/dbcs.h"
+#include "kernel/dos_find.h"
 #include "kernel/time_source.h"
 #include "kernel_fixture.h"
 #include "win16/crt.h"
@@ -165,6 +166,32 @@ TEST_F(FindFile, DescribesTheFile) {
     EXPECT_EQ(_dos_findnext(&found), 18u);
     ASSERT_EQ(_dos_findfirst("C:\\snd\\s*", _A_SUBDIR, &found), 0u);
     EXPECT_EQ(found.attrib, _A_SUBDIR);
+}
+
+// Links are followed; what is no file or directory to DOS, or leads
+// nowhere, is left out, whether the search looks at each file or only at
+// the kinds the directory tells.
+TEST_F(FindFile, FollowsLinksAndLeavesOutWhatIsNoFile) {
+    const std::string dir = tmp / "home/snd";
+    fs::create_symlink("bell.wav", dir + "/link.wav");
+    fs::create_directory_symlink("sub", dir + "/tosub");
+    fs::create_symlink("missing.wav", dir + "/dead.wav");
+    ASSERT_EQ(mkfifo((dir + "/pipe.wav").c_str(), 0600), 0);
+    EXPECT_EQ(Names("C:\\snd\\*.*", _A_SUBDIR),
+              (std::vector<std::string>{".", "..", "CHIME.WAV", "bell.wav", "link.wav", "readme.txt", "sub", "tosub",
+                                        std::string(kHyoCp932) + ".WAV"}));
+    find_t found{};
+    ASSERT_EQ(_dos_findfirst("C:\\snd\\link.wav", _A_NORMAL, &found), 0u);
+    EXPECT_EQ(found.size, 5) << "the size of what the link leads to";
+    for (const auto detail : {win16::kernel::EntryDetail::kKinds, win16::kernel::EntryDetail::kEverything}) {
+        std::set<std::string> kinds;
+        const auto entries = win16::kernel::FindDosEntries("C:\\snd\\*.*", _A_SUBDIR, detail);
+        ASSERT_TRUE(entries);
+        for (const auto& entry : *entries)
+            kinds.insert(entry.name + ((entry.attrib & _A_SUBDIR) ? "/" : ""));
+        EXPECT_EQ(kinds, (std::set<std::string>{"./", "../", "CHIME.WAV", "bell.wav", "link.wav", "readme.txt", "sub/",
+                                                "tosub/", std::string(kHyoCp932) + ".WAV"}));
+    }
 }
 
 TEST_F(FindFile, ReportsWhatIsMissing) {

@@ -49,12 +49,10 @@ public:
         if (win16::gdi::Surface* surface = WindowSurface(hwnd)) surface->TakeDamage();
     }
     std::string KeyCharacters(const MSG& key) override { return inner_.KeyCharacters(key); }
-    std::unique_ptr<win16::user::MessageBoxSession> OpenMessageBox(const win16::user::MessageBoxRequest& r) override {
-        return inner_.OpenMessageBox(r);
-    }
-    std::unique_ptr<win16::user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT at) override {
-        return inner_.OpenSystemMenu(hwnd, menu, at);
-    }
+    void MessageBoxOpened(HWND box, const win16::user::MessageBoxRequest& r) override { inner_.MessageBoxOpened(box, r); }
+    void MessageBoxClosed(HWND box, int answer) override { inner_.MessageBoxClosed(box, answer); }
+    void MenuOpened(HWND menu_window, const win16::user::MenuRequest& r) override { inner_.MenuOpened(menu_window, r); }
+    void MenuClosed(HWND menu_window, UINT choice) override { inner_.MenuClosed(menu_window, choice); }
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT at) override { inner_.TrackMoveOrSize(hwnd, command, at); }
     void Beep(UINT alert) override { inner_.Beep(alert); }
 
@@ -167,14 +165,56 @@ TEST_F(PaintTest, WmPaintDrawsOverTheErasedClientAreaAndLeavesTheWindowValid) {
     EXPECT_EQ(ClientPixel(hwnd, 19, 19), 0x000000u);
     EXPECT_EQ(ClientPixel(hwnd, 20, 20), kRed);
     EXPECT_EQ(ClientPixel(hwnd, client.right - 1, client.bottom - 1), kRed);
-    // The frame around the client area is not the client's to paint.
-    EXPECT_EQ(WindowSurface(hwnd)->At(0, 0), kWhite);
+    // The frame around the client area is not the client's to paint: USER
+    // draws it, black at its outer edge.
+    EXPECT_EQ(WindowSurface(hwnd)->At(0, 0), 0x000000u);
 
     RECT update;
     EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_PAINT, WM_PAINT, PM_NOREMOVE));
     EXPECT_EQ(presentation_->last_noted, hwnd);
+}
+
+TEST_F(PaintTest, EveryWindowDrawsItsOwnFrameAndCaption) {
+    const HWND first = MakeWindow("Red", "first");
+    ShowWindow(first, SW_SHOWNORMAL);
+    const HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Red", "second", WS_POPUP | WS_CAPTION | WS_SYSMENU, 300, 200,
+                                       200, 100, 0, 0, win16::kAppInstance, nullptr);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    const int thick = GetSystemMetrics(SM_CXFRAME), modal = GetSystemMetrics(SM_CXDLGFRAME);
+    const auto caption_at = [](HWND hwnd, int frame) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return WindowSurface(hwnd)->At((r.right - r.left) / 2 + 20, frame + 4);
+    };
+    const auto text_in_caption = [](HWND hwnd, int frame, uint32_t colour) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        const win16::gdi::Surface& s = *WindowSurface(hwnd);
+        for (int y = frame; y < frame + 18; ++y)
+            for (int x = frame + 20; x < r.right - r.left - frame - 40; ++x)
+                if (s.At(x, y) == colour) return true;
+        return false;
+    };
+    // The active window's caption is dark blue with white text, the other's
+    // white with black text.
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(caption_at(dialog, modal), 0x000080u);
+    EXPECT_TRUE(text_in_caption(dialog, modal, kWhite));
+    EXPECT_EQ(caption_at(first, thick), kWhite);
+    EXPECT_TRUE(text_in_caption(first, thick, 0x000000));
+    EXPECT_EQ(WindowSurface(dialog)->At(1, 20), 0x000080u) << "a dialog frame in the caption's colour";
+    EXPECT_EQ(WindowSurface(first)->At(1, 20), GetSysColor(COLOR_INACTIVEBORDER)) << "a sizing frame in the border's colour";
+    EXPECT_EQ(WindowSurface(first)->At(thick + 1, thick + 2), 0xC0C0C0u) << "the system-menu box";
+
+    SetActiveWindow(first);
+    EXPECT_EQ(caption_at(first, thick), 0x000080u) << "WM_NCACTIVATE draws it again";
+    EXPECT_EQ(caption_at(dialog, modal), kWhite);
+    EXPECT_EQ(WindowSurface(dialog)->At(1, 20), kWhite) << "an inactive dialog frame";
+    // A new title goes into the caption at once.
+    SetWindowText(dialog, "");
+    EXPECT_FALSE(text_in_caption(dialog, modal, 0x000000));
 }
 
 TEST_F(PaintTest, WithoutAClassBrushTheProgramIsToldToErase) {

@@ -3,6 +3,7 @@
 // file, with no sound card needed.
 #include <cstdlib>
 
+#include "backend/alsa/alsa_backend.h"
 #include "sound_fixture.h"
 #include "win16/mmsystem.h"
 
@@ -18,6 +19,7 @@ protected:
         WriteBytes(dir_ / "asound.conf", Bytes(reinterpret_cast<const std::byte*>(text.data()),
                                                  reinterpret_cast<const std::byte*>(text.data() + text.size())));
         setenv("ALSA_CONFIG_PATH", (dir_ / "asound.conf").c_str(), 1);
+        win16::mmsystem::SetHostSound({win16::alsa::MakeDevices, win16::alsa::MakePcmSink});
         SoundConfig config;
         config.output = SoundConfig::Output::kAlsa;
         StartSound(config);
@@ -28,6 +30,7 @@ protected:
     }
     void TearDown() override {
         StopSound();
+        win16::mmsystem::SetHostSound({});
         unsetenv("ALSA_CONFIG_PATH");
     }
 

@@ -217,7 +217,8 @@ namespace {
 TEST_F(MessageQueueTest, NoExceptionLeavesAProcedureOrTheLoop) {
     const HWND hwnd = MakeTopLevel();
     Log().handlers[WM_USER + 1] = [](HWND, WPARAM, LPARAM) -> LRESULT { throw std::bad_alloc(); };
-    Log().handlers[WM_USER + 2] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 42; };
+    int handled = 0;
+    Log().handlers[WM_USER + 2] = [&handled](HWND, WPARAM, LPARAM) -> LRESULT { return ++handled, 42; };
     testing::internal::CaptureStderr();
     EXPECT_EQ(SendMessage(hwnd, WM_USER + 1, 0, 0), 0);
     PostMessage(hwnd, WM_USER + 1, 0, 0);
@@ -225,8 +226,11 @@ TEST_F(MessageQueueTest, NoExceptionLeavesAProcedureOrTheLoop) {
     MSG msg;
     ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
     EXPECT_EQ(DispatchMessage(&msg), 0);
-    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
-    EXPECT_EQ(DispatchMessage(&msg), 42) << "the next message is handled as ever";
+    // The failure's message box is modal: its loop may have handled the next
+    // message already.
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    EXPECT_EQ(handled, 1) << "the next message is handled as ever";
+    EXPECT_EQ(SendMessage(hwnd, WM_USER + 2, 0, 0), 42);
 
     SetTimer(hwnd, 7, 10, [](HWND, UINT, UINT, DWORD) { throw std::runtime_error("timer"); });
     Clock().Pass(20);

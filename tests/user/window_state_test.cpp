@@ -36,6 +36,34 @@ TEST_F(WindowStateTest, EveryShowCommandFromAHiddenWindow) {
     }
 }
 
+// The icon's place set while the window is hidden is where the icon first
+// shows; the normal rectangle is where a restore puts it.
+TEST_F(WindowStateTest, APlacementSetWhileHiddenIsWhereTheIconFirstShows) {
+    const HWND hwnd = MakeTopLevel();
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_HIDE));
+    placement.flags = WPF_SETMINPOSITION;
+    placement.ptMinPosition = POINT{500, 300};
+    placement.rcNormalPosition = RECT{40, 50, 240, 150};
+    placement.showCmd = SW_HIDE;
+    ASSERT_TRUE(SetWindowPlacement(hwnd, &placement));
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 500);
+    EXPECT_EQ(rect.top, 300);
+    ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+    EXPECT_EQ(placement.ptMinPosition.x, 500);
+    ShowWindow(hwnd, SW_RESTORE);
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 40);
+    EXPECT_EQ(rect.right, 240);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(WindowStateTest, AMinimizedWindowIsAnIconAtTheBottomOfTheScreen) {
     const HWND first = MakeTopLevel("first");
     const HWND second = MakeTopLevel("second");

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "backend/x11/menu_session.h"
-#include "backend/x11/message_box_session.h"
 #include "backend/x11/x11_presentation.h"
 #include "gdi/object_count.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
+#include "user/message_box.h"
+#include "user/popup_menu.h"
 #include "user/user_system.h"
 #include "user/window_surface.h"
 
@@ -121,13 +121,21 @@ TEST_P(LivePixelTest, TheServerShowsTheWindowsPixelsScaledUp) {
     const Window shown = presentation_->HostOf(hwnd);
     ASSERT_NE(shown, static_cast<Window>(None));
     const int s = c.scale;
-    // The X window is the client area, each pixel s x s.
-    EXPECT_EQ(Shown(shown, 0, 0), 0x0000FFu);
-    EXPECT_EQ(Shown(shown, s - 1, s - 1), 0x0000FFu);
-    EXPECT_EQ(Shown(shown, s, 0), 0xFFFFFFu);
-    EXPECT_EQ(Shown(shown, 10 * s, 20 * s), 0xFF0000u);
-    EXPECT_EQ(Shown(shown, 14 * s - 1, 23 * s - 1), 0xFF0000u);
-    EXPECT_EQ(Shown(shown, 14 * s, 23 * s), 0xFFFFFFu);
+    // The X window is the whole window, its own frame and caption
+    // included, each pixel s x s.
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    const int x = (client.x - outer.left) * s, y = (client.y - outer.top) * s;
+    EXPECT_EQ(Shown(shown, 0, 0), 0x000000u) << "the frame's black edge";
+    EXPECT_EQ(Shown(shown, (outer.right - outer.left) / 2 * s, 10 * s), 0x000080u) << "the active caption";
+    EXPECT_EQ(Shown(shown, x, y), 0x0000FFu);
+    EXPECT_EQ(Shown(shown, x + s - 1, y + s - 1), 0x0000FFu);
+    EXPECT_EQ(Shown(shown, x + s, y), 0xFFFFFFu);
+    EXPECT_EQ(Shown(shown, x + 10 * s, y + 20 * s), 0xFF0000u);
+    EXPECT_EQ(Shown(shown, x + 14 * s - 1, y + 23 * s - 1), 0xFF0000u);
+    EXPECT_EQ(Shown(shown, x + 14 * s, y + 23 * s), 0xFFFFFFu);
 
     // An icon shows its whole 36 x 36 window.
     ShowWindow(hwnd, SW_SHOWMINIMIZED);
@@ -252,6 +260,18 @@ int SharedSegments() {
     return count;
 }
 
+// Answers the message box that is open once it has come up.
+void AnswerTheBox(HWND, UINT, UINT id, DWORD) {
+    KillTimer(0, id);
+    win16::user::AnswerOpenBoxesByDefault();
+}
+
+// Leaves the menu that is open with Esc.
+void LeaveTheMenu(HWND, UINT, UINT id, DWORD) {
+    KillTimer(0, id);
+    PostMessage(FindWindow("#32768", nullptr), WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
 TEST_F(LiveTest, ALongRunHoldsNothingMore) {
     Start(1, true);
     const HWND clock = MakeWindow(SW_SHOWMINIMIZED, "clock");
@@ -264,13 +284,12 @@ TEST_F(LiveTest, ALongRunHoldsNothingMore) {
         ReleaseDC(clock, hdc);
         if (i % 7 == 0) SetWindowText(clock, i % 2 ? "12:05 AM - clock" : "clock");
         if (i % 25 == 0) {
-            win16::user::MessageBoxRequest box{clock, "text\nmore", "caption", MB_YESNO | MB_ICONQUESTION};
-            auto session = presentation_->OpenMessageBox(box);
-            Settle();
+            SetTimer(0, 0, 5, AnswerTheBox);
+            MessageBox(clock, "text\nmore", "caption", MB_YESNO | MB_ICONQUESTION);
         }
         if (i % 25 == 10) {
-            auto menu = presentation_->OpenSystemMenu(clock, GetSystemMenu(clock, FALSE), POINT{20, 700});
-            Settle();
+            SetTimer(0, 0, 5, LeaveTheMenu);
+            win16::user::TrackPopup(clock, GetSystemMenu(clock, FALSE), POINT{20, 700});
         }
         if (i % 25 == 20) {
             const HWND dialog = MakeWindow(SW_SHOWNORMAL, "dialog");

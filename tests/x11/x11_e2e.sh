@@ -122,8 +122,14 @@ check "the title's text in black" has_colour "$TX" "$TY" "$TW" 14 '#000000'
 
 # --- The framed window: hints, pixels, keys ------------------------------------
 EDIT=$(xdotool search --class '^DemoEdit$' | head -n 1)
-EX=$(geometry "$EDIT" 'Absolute upper-left X')
-EY=$(geometry "$EDIT" 'Absolute upper-left Y')
+WX=$(geometry "$EDIT" 'Absolute upper-left X')
+WY=$(geometry "$EDIT" 'Absolute upper-left Y')
+check "a framed window shows itself whole" test "$WX,$WY" = "100,100"
+# Its sizing frame is 4 pixels wide, its caption 19 high.
+EX=$((WX + 4))
+EY=$((WY + 23))
+framed_edge() { shoot && pixel_is "$WX" $((WY + 10)) '#000000'; }
+check "with the black edge of its own frame" framed_edge
 check "a framed window shows its client area" test "$EX,$EY" = "104,123"
 check "its red square is where it was painted" pixel_is $((EX + 15)) $((EY + 15)) '#FF0000'
 check "on the class's white" pixel_is $((EX + 40)) $((EY + 40)) '#FFFFFF'

@@ -42,6 +42,25 @@ std::string_view Trimmed(std::string_view s) {
 
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
+bool EndsWithAny(std::string_view text, std::initializer_list<std::string_view> endings) {
+    for (std::string_view ending : endings)
+        if (text.ends_with(ending)) return true;
+    return false;
+}
+
+bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> starts) {
+    for (std::string_view start : starts)
+        if (text.starts_with(start)) return true;
+    return false;
+}
+
+// Whether a source line keeps the line of its own that it has in the
+// source: an item of a list (a link, or a line after a full stop, a
+// colon or a link), never a line that only wraps a sentence.
+bool KeepsItsOwnLine(std::string_view previous, std::string_view line) {
+    return StartsWithAny(line, {"[[", "・", "- ", "* "}) || EndsWithAny(previous, {"。", "：", "！", "？", ":", "]]"});
+}
+
 // A link's target and where it was written, checked once all topics are known.
 struct LinkUse {
     uint32_t target;
@@ -112,8 +131,14 @@ private:
 
     void AddText(std::string_view text, int line) {
         if (file_.topics.empty()) Fail(line, "text before the first topic");
-        if (last_byte_ && IsAscii(*last_byte_) && IsAscii(text.front())) AppendPlain(" ", line);
-        last_byte_ = text.back();
+        if (previous_line_) {
+            if (KeepsItsOwnLine(*previous_line_, text)) {
+                AppendPlain("\n", line);
+            } else if (IsAscii(previous_line_->back()) && IsAscii(text.front())) {
+                AppendPlain(" ", line);
+            }
+        }
+        previous_line_ = std::string(text);
         while (!text.empty()) {
             const size_t open = text.find("[[");
             if (open == std::string_view::npos) {
@@ -153,7 +178,7 @@ private:
     void EndParagraph() {
         if (!paragraph_.spans.empty()) file_.topics.back().paragraphs.push_back(std::move(paragraph_));
         paragraph_ = Paragraph{};
-        last_byte_.reset();
+        previous_line_.reset();
     }
 
     void Check() {
@@ -166,7 +191,7 @@ private:
 
     HelpFile file_;
     Paragraph paragraph_;
-    std::optional<char> last_byte_;  // the last byte of the paragraph's source so far
+    std::optional<std::string> previous_line_;  // the paragraph's last source line so far
     std::map<uint32_t, int> seen_;  // context -> the line of its topic
     std::vector<LinkUse> links_;
     int contents_line_ = 0;

@@ -9,7 +9,10 @@
 //                           (a blank line ends a paragraph)
 //
 // Lines of a paragraph join with a blank between two ASCII characters and
-// without one where Japanese text meets (there are no spaces in it).
+// without one where Japanese text meets (there are no spaces in it), but a
+// list stays one item per line: a line that begins with a link or a list
+// mark (・, "- ", "* "), or follows one that ends with a full stop, a colon
+// (。：！？:) or a link, keeps a line of its own (a "\n" in the text).
 #pragma once
 
 #include <string>

@@ -24,6 +24,8 @@ HWND OpenHelpViewer(HINSTANCE instance, win16::help::HelpFile file);
 // What the window shows: a topic's context, or none for the list of topics.
 std::optional<uint32_t> ShownTopic(HWND viewer);
 bool ShowsTopicList(HWND viewer);
+// The target of the link that Tab chose, when one is chosen.
+std::optional<uint32_t> SelectedLink(HWND viewer);
 // A point of the window's client area on a link to `target`, when one shows.
 std::optional<POINT> LinkPoint(HWND viewer, uint32_t target);
 

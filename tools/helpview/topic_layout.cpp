@@ -11,8 +11,8 @@ namespace {
 using win16::help::Paragraph;
 using win16::help::Span;
 
-// The pieces a line may break between: a word of ASCII, one blank, one
-// character of any other kind.
+// The pieces a line may break between: a word of ASCII, one blank, a line
+// break, one character of any other kind.
 std::vector<std::string> Pieces(const std::string& text) {
     std::vector<std::string> pieces;
     for (size_t i = 0; i < text.size();) {
@@ -27,6 +27,48 @@ std::vector<std::string> Pieces(const std::string& text) {
     return pieces;
 }
 
+std::vector<std::string> Cp932Characters(const char* utf8) {
+    std::vector<std::string> characters;
+    const std::string text = win16::cp932::FromUtf8(utf8).value_or("");
+    for (size_t i = 0; i < text.size(); i += win16::dbcs::CharLength(text, i)) {
+        characters.push_back(text.substr(i, win16::dbcs::CharLength(text, i)));
+    }
+    return characters;
+}
+
+bool IsOneOf(const std::string& piece, const std::vector<std::string>& characters) {
+    return std::find(characters.begin(), characters.end(), piece) != characters.end();
+}
+
+// Kinsoku: what a Japanese line may not begin with (closing marks, small
+// kana, the long-vowel mark) and may not end with (opening marks).
+bool MayNotBeginALine(const std::string& piece) {
+    static const std::vector<std::string> marks =
+        Cp932Characters("、。，．・：；？！゛゜ヽヾゝゞ々ー）］｝」』】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ｡､･ｰ｣ｧｨｩｪｫｬｭｮｯ");
+    return IsOneOf(piece, marks);
+}
+
+bool MayNotEndALine(const std::string& piece) {
+    static const std::vector<std::string> marks = Cp932Characters("（［｛「『【〔〈《‘“｢");
+    return IsOneOf(piece, marks);
+}
+
+// The pieces that must stay on one line together: an opening mark with
+// what follows it, a character with the closing marks after it.
+std::vector<std::vector<std::string>> Units(const std::string& text) {
+    std::vector<std::vector<std::string>> units;
+    for (std::string& piece : Pieces(text)) {
+        const bool joins = !units.empty() && piece != " " && piece != "\n" && units.back().back() != "\n" &&
+                           units.back().back() != " " && (MayNotBeginALine(piece) || MayNotEndALine(units.back().back()));
+        if (joins) {
+            units.back().push_back(std::move(piece));
+        } else {
+            units.push_back({std::move(piece)});
+        }
+    }
+    return units;
+}
+
 // Breaks blocks into lines from a given height on; with no runs to fill it
 // only measures.
 class LineBreaker {
@@ -34,20 +76,31 @@ public:
     LineBreaker(HDC hdc, const TopicFonts& fonts, int width, int top, std::vector<Run>* runs)
         : hdc_(hdc), fonts_(fonts), right_(std::max(width - kTopicMargin, kTopicMargin + 1)), runs_(runs), y_(top) {}
 
-    void Add(const std::string& text, RunStyle style, std::optional<uint32_t> link) {
+    void Add(const std::string& text, RunStyle style, std::optional<uint32_t> link, SpanRef source) {
         SelectObject(hdc_, fonts_.For(style));
         TEXTMETRIC tm{};
         GetTextMetrics(hdc_, &tm);
         line_height_ = std::max(line_height_, static_cast<int>(tm.tmHeight));
-        for (const std::string& piece : Pieces(text)) {
-            SIZE size{};
-            GetTextExtentPoint(hdc_, piece.c_str(), static_cast<int>(piece.size()), &size);
-            if (x_ + size.cx > right_ && x_ > kTopicMargin) {
+        for (const std::vector<std::string>& unit : Units(text)) {
+            if (unit.front() == "\n") {
                 NewLine();
                 line_height_ = tm.tmHeight;
-                if (piece == " ") continue;  // a blank where the line breaks is not shown
+                continue;
             }
-            Place(piece, size, style, link);
+            std::vector<SIZE> sizes(unit.size());
+            int width = 0;
+            for (size_t i = 0; i < unit.size(); ++i) {
+                GetTextExtentPoint(hdc_, unit[i].c_str(), static_cast<int>(unit[i].size()), &sizes[i]);
+                width += sizes[i].cx;
+            }
+            // A closing mark that begins a span (after a link) hangs at
+            // the end of the line rather than begin the next one.
+            if (x_ + width > right_ && x_ > kTopicMargin && !MayNotBeginALine(unit.front())) {
+                NewLine();
+                line_height_ = tm.tmHeight;
+                if (unit.front() == " ") continue;  // a blank where the line breaks is not shown
+            }
+            for (size_t i = 0; i < unit.size(); ++i) Place(unit[i], sizes[i], style, link, source);
         }
     }
 
@@ -63,14 +116,14 @@ public:
 
 private:
     // Pieces of one style side by side make one run.
-    void Place(const std::string& piece, SIZE size, RunStyle style, std::optional<uint32_t> link) {
+    void Place(const std::string& piece, SIZE size, RunStyle style, std::optional<uint32_t> link, SpanRef source) {
         if (runs_ == nullptr) {
             x_ += size.cx;
             return;
         }
         if (joinable_ && !runs_->empty()) {
             Run& last = runs_->back();
-            if (last.style == style && last.link == link && last.y == y_ && last.x + last.width == x_) {
+            if (last.source == source && last.y == y_ && last.x + last.width == x_) {
                 last.text += piece;
                 last.width += size.cx;
                 last.height = std::max(last.height, static_cast<int>(size.cy));
@@ -78,7 +131,7 @@ private:
                 return;
             }
         }
-        runs_->push_back(Run{x_, y_, size.cx, size.cy, piece, style, link});
+        runs_->push_back(Run{x_, y_, size.cx, size.cy, piece, style, link, source});
         x_ += size.cx;
         joinable_ = true;
     }
@@ -97,13 +150,14 @@ private:
 // new line and its gap.
 void AddBlock(LineBreaker& lines, const TopicView& view, size_t block) {
     if (block == 0) {
-        lines.Add(view.title, RunStyle::kTitle, std::nullopt);
+        lines.Add(view.title, RunStyle::kTitle, std::nullopt, SpanRef{0, 0});
         lines.NewLine();
         lines.Gap(kParagraphGap * 2);
         return;
     }
-    for (const Span& span : view.paragraphs[block - 1].spans) {
-        lines.Add(span.text, span.link ? RunStyle::kLink : RunStyle::kText, span.link);
+    const std::vector<Span>& spans = view.paragraphs[block - 1].spans;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        lines.Add(spans[i].text, spans[i].link ? RunStyle::kLink : RunStyle::kText, spans[i].link, SpanRef{block, i});
     }
     lines.NewLine();
     lines.Gap(kParagraphGap);
@@ -165,6 +219,26 @@ std::optional<uint32_t> LinkAt(const std::vector<Run>& runs, POINT p) {
         if (run.link && p.x >= run.x && p.x < run.x + run.width && p.y >= run.y && p.y < run.y + run.height) return run.link;
     }
     return std::nullopt;
+}
+
+std::optional<uint32_t> LinkTarget(const TopicView& view, SpanRef link) {
+    if (link.block == 0 || link.block > view.paragraphs.size()) return std::nullopt;
+    const std::vector<Span>& spans = view.paragraphs[link.block - 1].spans;
+    return link.span < spans.size() ? spans[link.span].link : std::nullopt;
+}
+
+std::optional<SpanRef> NextLink(const TopicView& view, std::optional<SpanRef> from, bool forward) {
+    std::vector<SpanRef> links;
+    for (size_t p = 0; p < view.paragraphs.size(); ++p) {
+        for (size_t i = 0; i < view.paragraphs[p].spans.size(); ++i) {
+            if (view.paragraphs[p].spans[i].link) links.push_back(SpanRef{p + 1, i});
+        }
+    }
+    if (links.empty()) return std::nullopt;
+    const auto at = from ? std::find(links.begin(), links.end(), *from) : links.end();
+    if (at == links.end()) return forward ? links.front() : links.back();
+    if (forward) return std::next(at) == links.end() ? links.front() : *std::next(at);
+    return at == links.begin() ? links.back() : *std::prev(at);
 }
 
 }  // namespace helpview

@@ -36,6 +36,14 @@ TopicView ListOfTopics(const win16::help::HelpFile& file);
 
 enum class RunStyle { kTitle, kText, kLink };
 
+// A span of a topic as shown: block 0 is the title, block i > 0 the
+// paragraph i - 1.
+struct SpanRef {
+    size_t block = 0;
+    size_t span = 0;
+    bool operator==(const SpanRef&) const = default;
+};
+
 // A piece of one line in one style, at its place (client pixels before
 // scrolling).
 struct Run {
@@ -46,6 +54,7 @@ struct Run {
     std::string text;  // code page 932
     RunStyle style = RunStyle::kText;
     std::optional<uint32_t> link;
+    SpanRef source;  // the span it shows a part of
 };
 
 // Where each block of a topic (the title, then each paragraph) begins, and
@@ -76,5 +85,11 @@ std::vector<Run> RunsBetween(HDC hdc, const TopicFonts& fonts, const TopicView& 
 
 // The link under a point, if any, among `runs`.
 std::optional<uint32_t> LinkAt(const std::vector<Run>& runs, POINT p);
+
+// The link after (or before) `from` in the order of the text, coming round
+// at the end; the first (or last) one without `from`. None when the topic
+// has no links.
+std::optional<SpanRef> NextLink(const TopicView& view, std::optional<SpanRef> from, bool forward);
+std::optional<uint32_t> LinkTarget(const TopicView& view, SpanRef link);
 
 }  // namespace helpview

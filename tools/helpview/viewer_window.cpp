@@ -1,6 +1,7 @@
 // The viewer's window procedure. One viewer window runs per process, so its
 // state is kept here as a program of the time kept its globals.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "kernel/cp932.h"
 #include "topic_layout.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 
 namespace helpview {
 namespace {
@@ -18,12 +20,22 @@ constexpr int kButtonHeight = 24;
 constexpr int kBarHeight = kButtonHeight + 8;
 constexpr int kLineStep = 16;
 constexpr COLORREF kLinkColour = RGB(0, 128, 0);
+constexpr int kDefaultWidth = 480;
+constexpr int kDefaultHeight = 400;
+constexpr int kMinWidth = 240;
+constexpr int kMinHeight = 160;
+// Where the viewer keeps its place between uses, in the Windows directory
+// as the help engine of the time kept it in its own section.
+constexpr const char* kPlaceFile = "winhelp.ini";
+constexpr const char* kPlaceSection = "Windows Help";
+constexpr const char* kPlaceKey = "M_WindowPosition";
 
 struct ViewerState {
     win16::help::HelpFile file;
     TopicView view;
     std::vector<TopicView> history;  // the topics shown before, the last one on top
     TopicLayout layout;
+    std::optional<SpanRef> selected;  // the link that Tab chose, which Enter follows
     int scroll = 0;
     TopicFonts fonts;
     HWND back = 0;
@@ -106,6 +118,7 @@ void Show(HWND hwnd, TopicView view, bool remember) {
     ViewerState& state = *Viewer();
     if (remember) state.history.push_back(std::move(state.view));
     state.view = std::move(view);
+    state.selected.reset();
     state.scroll = 0;
     LayOut(hwnd);
 }
@@ -186,6 +199,10 @@ void Paint(HWND hwnd) {
         SelectObject(hdc, state.fonts.For(run.style));
         SetTextColor(hdc, run.style == RunStyle::kLink ? kLinkColour : RGB(0, 0, 0));
         TextOut(hdc, run.x, y, run.text.c_str(), static_cast<int>(run.text.size()));
+        if (state.selected == run.source) {
+            const RECT around{run.x - 1, y, run.x + run.width + 1, y + run.height};
+            DrawFocusRect(hdc, &around);
+        }
     }
     SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     EndPaint(hwnd, &ps);
@@ -209,11 +226,69 @@ void Create(HWND hwnd, HINSTANCE instance) {
     state.scroll_bar = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, 0, instance, nullptr);
 }
 
-void Destroy() {
+// "[x,y,width,height,0]", as the window last stood; an icon keeps the
+// place it had before.
+void KeepPlace(HWND hwnd) {
+    if (IsIconic(hwnd) || IsZoomed(hwnd)) return;
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    char text[64];
+    wsprintf(text, "[%d,%d,%d,%d,0]", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    WritePrivateProfileString(kPlaceSection, kPlaceKey, text, kPlaceFile);
+}
+
+struct Place {
+    int x, y, width, height;
+};
+
+// The place kept from the last use, moved onto the screen if it lies off
+// it now; the default size at the system's default place without one.
+Place KeptPlace() {
+    const Place fallback{CW_USEDEFAULT, CW_USEDEFAULT, kDefaultWidth, kDefaultHeight};
+    char text[64] = "";
+    GetPrivateProfileString(kPlaceSection, kPlaceKey, "", text, sizeof text, kPlaceFile);
+    int x = 0, y = 0, width = 0, height = 0, maximized = 0;
+    if (std::sscanf(text, "[%d,%d,%d,%d,%d]", &x, &y, &width, &height, &maximized) != 5) return fallback;
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    width = std::clamp(width, kMinWidth, std::max(kMinWidth, static_cast<int>(screen.right - screen.left)));
+    height = std::clamp(height, kMinHeight, std::max(kMinHeight, static_cast<int>(screen.bottom - screen.top)));
+    x = std::clamp(x, static_cast<int>(screen.left), std::max(static_cast<int>(screen.left), static_cast<int>(screen.right) - width));
+    y = std::clamp(y, static_cast<int>(screen.top), std::max(static_cast<int>(screen.top), static_cast<int>(screen.bottom) - height));
+    return Place{x, y, width, height};
+}
+
+void Destroy(HWND hwnd) {
+    KeepPlace(hwnd);
     ViewerState& state = *Viewer();
     DeleteObject(state.fonts.title);
     DeleteObject(state.fonts.link);
     PostQuitMessage(0);
+}
+
+// Tab and Shift+Tab choose the next or the previous link, which scrolls
+// into view.
+void SelectLink(HWND hwnd, bool forward) {
+    ViewerState& state = *Viewer();
+    state.selected = NextLink(state.view, state.selected, forward);
+    if (!state.selected) return;
+    const RECT area = TextArea(hwnd);
+    const int top = state.layout.tops[state.selected->block];
+    const int bottom = state.layout.tops[state.selected->block + 1];
+    if (top < state.scroll || bottom > state.scroll + area.bottom - area.top) ScrollTo(hwnd, top - kTopicMargin);
+    InvalidateRect(hwnd, &area, TRUE);
+}
+
+void FollowSelectedLink(HWND hwnd) {
+    const ViewerState& state = *Viewer();
+    if (!state.selected) return;
+    if (const std::optional<uint32_t> target = LinkTarget(state.view, *state.selected)) ShowContext(hwnd, *target);
+}
+
+// Three lines a notch, as a wheel scrolled text in later Windows.
+void Wheel(HWND hwnd, WPARAM distance) {
+    const int notches = static_cast<SHORT>(distance) / WHEEL_DELTA;
+    ScrollTo(hwnd, Viewer()->scroll - notches * 3 * kLineStep);
 }
 
 LRESULT KeyDown(HWND hwnd, WPARAM key) {
@@ -225,9 +300,28 @@ LRESULT KeyDown(HWND hwnd, WPARAM key) {
         case VK_HOME: Scroll(hwnd, SB_TOP, 0); break;
         case VK_END: Scroll(hwnd, SB_BOTTOM, 0); break;
         case VK_BACK: GoBack(hwnd); break;
+        case VK_TAB: SelectLink(hwnd, GetKeyState(VK_SHIFT) >= 0); break;
+        case VK_RETURN: FollowSelectedLink(hwnd); break;
+        case VK_ESCAPE: DestroyWindow(hwnd); break;
         default: break;
     }
     return 0;
+}
+
+// The buttons' mnemonics, with Alt (WM_SYSCHAR) or without (WM_CHAR).
+bool Mnemonic(HWND hwnd, WPARAM character) {
+    switch (character) {
+        case 'c': case 'C': Show(hwnd, IndexOf(Viewer()->file), true); return true;
+        case 'b': case 'B': GoBack(hwnd); return true;
+        default: return false;
+    }
+}
+
+// A click on a button leaves the keyboard with the viewer, for its keys.
+void ButtonCommand(HWND hwnd, WPARAM id) {
+    if (id == kContentsButton) Show(hwnd, IndexOf(Viewer()->file), true);
+    if (id == kBackButton) GoBack(hwnd);
+    if (IsWindow(hwnd)) SetFocus(hwnd);
 }
 
 LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -242,13 +336,15 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_KEYDOWN: return KeyDown(hwnd, wParam);
+        case WM_CHAR: Mnemonic(hwnd, wParam); return 0;
+        case WM_SYSCHAR:
+            if (Mnemonic(hwnd, wParam)) return 0;
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_VSCROLL: Scroll(hwnd, wParam, lParam); return 0;
-        case WM_COMMAND:
-            if (wParam == kContentsButton) Show(hwnd, IndexOf(Viewer()->file), true);
-            if (wParam == kBackButton) GoBack(hwnd);
-            return 0;
+        case WM_MOUSEWHEEL: Wheel(hwnd, wParam); return 0;
+        case WM_COMMAND: ButtonCommand(hwnd, wParam); return 0;
         case kHelpRequest: Request(hwnd, wParam, lParam); return 0;
-        case WM_DESTROY: Destroy(); return 0;
+        case WM_DESTROY: Destroy(hwnd); return 0;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -270,13 +366,19 @@ HWND OpenHelpViewer(HINSTANCE instance, win16::help::HelpFile file) {
     Viewer()->view = IndexOf(file);
     const std::string title = file.title.empty() ? Cp932("ヘルプ") : file.title;
     Viewer()->file = std::move(file);
-    return CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 400, 0, 0,
-                        instance, nullptr);
+    const Place place = KeptPlace();
+    return CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, place.x, place.y, place.width, place.height,
+                        0, 0, instance, nullptr);
 }
 
 std::optional<uint32_t> ShownTopic(HWND) { return Viewer() ? Viewer()->view.context : std::nullopt; }
 
 bool ShowsTopicList(HWND) { return Viewer() && !Viewer()->view.context; }
+
+std::optional<uint32_t> SelectedLink(HWND) {
+    if (!Viewer() || !Viewer()->selected) return std::nullopt;
+    return LinkTarget(Viewer()->view, *Viewer()->selected);
+}
 
 std::optional<POINT> LinkPoint(HWND hwnd, uint32_t target) {
     if (!Viewer()) return std::nullopt;

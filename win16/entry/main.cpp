@@ -1,5 +1,6 @@
-// The process entry point: starts the platform's services from the
-// environment, hands the command line to WinMain and stops them again.
+// The process entry point: plugs the host's libraries into the platform,
+// starts its services from the environment, hands the command line to
+// WinMain and stops them again.
 #include <windows.h>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "kernel/module_state.h"
 #include "kernel/time_source.h"
 #include "mmsystem/sound_system.h"
+#include "backend/host_libraries.h"
 #include "backend/presentation_from_environment.h"
 #include "user/user_system.h"
 
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     win16::SetTimeSource(&clock);
 
     win16::kernel::StartModule({ExecutablePath(argv[0])});
+    win16::PlugHostLibraries();
     win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
     win16::user::StartUser({win16::user::PresentationFromEnvironment()});
     // Scoped as the presentation was chosen: each display has its own copy.

@@ -5,6 +5,7 @@ namespace {
 
 struct RasterizerSlot {
     std::unique_ptr<FontRasterizer> rasterizer;
+    RasterizerMaker host = nullptr;
     unsigned generation = 1;
 };
 
@@ -17,7 +18,7 @@ RasterizerSlot& Slot() {
 
 FontRasterizer& ActiveRasterizer() {
     RasterizerSlot& s = Slot();
-    if (!s.rasterizer) s.rasterizer = CreateFreeTypeRasterizer();
+    if (!s.rasterizer && s.host != nullptr) s.rasterizer = s.host();
     if (!s.rasterizer) s.rasterizer = CreateBoxRasterizer();
     return *s.rasterizer;
 }
@@ -25,6 +26,13 @@ FontRasterizer& ActiveRasterizer() {
 void SetFontRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {
     RasterizerSlot& s = Slot();
     s.rasterizer = std::move(rasterizer);
+    ++s.generation;
+}
+
+void SetHostRasterizer(RasterizerMaker maker) {
+    RasterizerSlot& s = Slot();
+    s.host = maker;
+    s.rasterizer.reset();
     ++s.generation;
 }
 

@@ -74,8 +74,11 @@ public:
     virtual std::shared_ptr<FontFace> OpenFace(const FaceRequest& request) = 0;
 };
 
-// The system rasterizer; nullptr when fontconfig finds no font at all.
-std::unique_ptr<FontRasterizer> CreateFreeTypeRasterizer();
+// The host's rasterizer (fontconfig and FreeType, from backend/freetype),
+// which the program's start hands in; a maker that answers nullptr (no
+// font installed at all) leaves the boxes.
+using RasterizerMaker = std::unique_ptr<FontRasterizer> (*)();
+void SetHostRasterizer(RasterizerMaker maker);
 // Outlined boxes for every character but the blank ones.
 std::unique_ptr<FontRasterizer> CreateBoxRasterizer();
 

@@ -88,13 +88,13 @@ bool ProfileStore::Update(const ProfilePaths& paths, const ProfileEdit& edit) {
 
 void ProfileStore::WriteOut(const std::string& path, Entry& entry) {
     entry.pending = false;
+    // Another program's change since the file was read stays, under ours.
+    if ((entry.changed || entry.seed) && IdentifyFile(entry.source) != entry.identity) Reload(entry, entry.source);
     if (!entry.changed && !entry.seed) {
         entry.replacement.reset();
         entry.edits.clear();
         return;
     }
-    // Another program's change since the file was read stays, under ours.
-    if (IdentifyFile(entry.source) != entry.identity) Reload(entry, entry.source);
     if (!entry.replacement) entry.replacement = FileReplacement::Begin(path);
     if (!entry.replacement) return;
     const std::optional<FileIdentity> identity = entry.replacement->Commit(entry.document.Serialize());

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "backend/alsa/alsa_backend.h"
 #include "mmsystem/active_sound.h"
 #include "mmsystem/file_sink.h"
 #include "mmsystem/null_sink.h"
@@ -12,6 +11,11 @@
 
 namespace win16::mmsystem {
 namespace {
+
+HostSound& Host() {
+    static HostSound host;
+    return host;
+}
 
 std::unique_ptr<ActiveSound>& TheActiveSound() {
     static std::unique_ptr<ActiveSound> active;
@@ -32,9 +36,14 @@ std::unique_ptr<ActiveSound> MakeActiveSound(const SoundConfig& config) {
     auto active = std::make_unique<ActiveSound>();
     switch (config.output) {
         case SoundConfig::Output::kAlsa:
-            active->owned_devices = alsa::MakeDevices(config.alsa_device);
+            if (Host().devices == nullptr || Host().sink == nullptr) {
+                UseSingleDevice(*active);
+                Stream(*active, std::make_unique<NullSink>(), config.timing);
+                break;
+            }
+            active->owned_devices = Host().devices(config.alsa_device);
             active->devices = active->owned_devices.get();
-            Stream(*active, alsa::MakePcmSink(config.alsa_device), config.timing);
+            Stream(*active, Host().sink(config.alsa_device), config.timing);
             break;
         case SoundConfig::Output::kNull:
             UseSingleDevice(*active);
@@ -79,6 +88,11 @@ SoundConfig SoundConfigFromEnvironment() {
     }
     if (const char* log = std::getenv("NOZOS_SOUND_LOG"); log != nullptr) config.log_path = log;
     return config;
+}
+
+void SetHostSound(HostSound host) {
+    std::lock_guard lock(ActiveSoundMutex());
+    Host() = host;
 }
 
 std::mutex& ActiveSoundMutex() {

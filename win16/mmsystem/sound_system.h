@@ -12,6 +12,7 @@
 #include <string>
 
 #include "mmsystem/recording_sink.h"
+#include "mmsystem/sound_devices.h"
 #include "mmsystem/streaming_player.h"
 #include "mmsystem/wave_sink.h"
 
@@ -33,6 +34,15 @@ struct SoundConfig {
     std::function<std::unique_ptr<WaveSink>()> make_sink;
     StreamingTiming timing;
 };
+
+// The host's sound (ALSA's, from backend/alsa), which the program's start
+// hands in: its devices and a stream on the PCM `device` names.
+struct HostSound {
+    std::unique_ptr<SoundDevices> (*devices)(const std::string& device) = nullptr;
+    std::unique_ptr<WaveSink> (*sink)(const std::string& device) = nullptr;
+};
+// Without it, the kAlsa output plays nothing, as kNull does.
+void SetHostSound(HostSound host);
 
 // NOZOS_AUDIO = alsa | alsa:PCM | null | file:PATH (unset or unknown: alsa),
 // NOZOS_SOUND_LOG = PATH.

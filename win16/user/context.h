@@ -7,6 +7,7 @@
 #include "user/input.h"
 #include "user/menu.h"
 #include "user/message_queue.h"
+#include "user/mouse_router.h"
 #include "user/presentation.h"
 #include "user/timers.h"
 #include "user/user_system.h"
@@ -30,6 +31,7 @@ struct UserContext {
     MessageQueue queue;
     TimerTable timers;
     InputState input;
+    MouseRouter mouse;
     ActivationState activation;
     HWND desktop = 0;
     int cascade = 0;  // where the next CW_USEDEFAULT window goes

@@ -2,6 +2,7 @@
 
 #include "user/context.h"
 #include "user/control_state.h"
+#include "user/popup_menu.h"
 
 namespace win16::user {
 namespace {
@@ -22,6 +23,7 @@ const PredefinedClass kClasses[] = {
     {kScrollBarClass, ScrollBarProc, CS_DBLCLKS | CS_PARENTDC, kControlExtraBytes},
     {kComboBoxClass, ComboBoxProc, CS_DBLCLKS | CS_PARENTDC, kControlExtraBytes},
     {kComboListClass, ComboListProc, CS_DBLCLKS | CS_SAVEBITS, kControlExtraBytes},
+    {kMenuClass, MenuWindowProc, CS_SAVEBITS, 0},
 };
 
 }  // namespace

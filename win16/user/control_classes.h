@@ -9,6 +9,7 @@
 namespace win16::user {
 
 constexpr const char* kDialogClass = "#32770";
+constexpr const char* kMenuClass = "#32768";
 constexpr const char* kButtonClass = "BUTTON";
 constexpr const char* kEditClass = "EDIT";
 constexpr const char* kStaticClass = "STATIC";

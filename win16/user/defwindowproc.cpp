@@ -1,5 +1,6 @@
 // DefWindowProc: the default processing of Windows 3.1 that programs rely on.
 #include "user/context.h"
+#include "user/frame_paint.h"
 #include "user/metrics.h"
 #include "user/paint.h"
 #include "user/system_menu.h"
@@ -139,9 +140,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return NonClientButtonDown(hwnd, wParam, lParam);
         case WM_NCLBUTTONDBLCLK:
             return NonClientDoubleClick(hwnd, wParam, lParam);
+        case WM_NCPAINT:
+            PaintNonClient(hwnd, hwnd == GetActiveWindow());
+            return 0;
+        case WM_NCACTIVATE:
+            PaintNonClient(hwnd, wParam != FALSE);
+            return TRUE;
         case WM_QUERYOPEN:
         case WM_QUERYENDSESSION:
-        case WM_NCACTIVATE:
             return TRUE;
         case WM_QUERYDRAGICON:
             return 0;
@@ -162,6 +168,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSKEYDOWN:
             return SysKeyDown(hwnd, wParam, lParam);
+        case WM_MOUSEWHEEL:
+            // A control that does not scroll hands the wheel to its parent.
+            return w->IsChild() ? SendMessage(w->parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
         default:
             return 0;
     }

@@ -149,6 +149,29 @@ void EnableOwnerAgain(HWND dialog) {
 }
 
 }  // namespace
+
+int RunDialogBox(HINSTANCE instance, const DialogTemplate& t, HWND owner_window, DLGPROC proc, LPARAM param,
+                 const std::function<void(HWND)>& shown) {
+    const HWND dialog = MakeDialog(instance, t, owner_window, proc, param);
+    if (dialog == 0) return -1;
+    const HWND owner = TopLevelOf(owner_window);
+    if (DialogState* state = FindDialog(dialog); state != nullptr && !state->result && owner != 0 &&
+                                                  IsWindowEnabled(owner)) {
+        state->disabled_owner = owner;
+        EnableWindow(owner, FALSE);
+    }
+    // A modal dialog shows whether its template says WS_VISIBLE or not.
+    if (!Ended(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+    if (shown && !Ended(dialog)) shown(dialog);
+    RunModalLoop([dialog] { return Ended(dialog); },
+                 [dialog](MSG& message) { return IsDialogMessage(dialog, &message) != FALSE; });
+    const DialogState* state = FindDialog(dialog);
+    const int result = state != nullptr ? state->result.value_or(0) : 0;
+    EnableOwnerAgain(dialog);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    return result;
+}
+
 }  // namespace win16::user
 
 using namespace win16::user;
@@ -168,23 +191,7 @@ HWND CreateDialog(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC 
 int DialogBoxParam(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit) {
     const std::optional<DialogTemplate> t = LoadTemplate(hinst, lpszTemplate);
     if (!t || (hwndOwner != 0 && !IsWindow(hwndOwner))) return -1;
-    const HWND dialog = MakeDialog(hinst, *t, hwndOwner, dlgprc, lParamInit);
-    if (dialog == 0) return -1;
-    const HWND owner = TopLevelOf(hwndOwner);
-    if (DialogState* state = FindDialog(dialog); state != nullptr && !state->result && owner != 0 &&
-                                                  IsWindowEnabled(owner)) {
-        state->disabled_owner = owner;
-        EnableWindow(owner, FALSE);
-    }
-    // A modal dialog shows whether its template says WS_VISIBLE or not.
-    if (!Ended(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
-    RunModalLoop([dialog] { return Ended(dialog); },
-                 [dialog](MSG& message) { return IsDialogMessage(dialog, &message) != FALSE; });
-    const DialogState* state = FindDialog(dialog);
-    const int result = state != nullptr ? state->result.value_or(0) : 0;
-    EnableOwnerAgain(dialog);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
-    return result;
+    return RunDialogBox(hinst, *t, hwndOwner, dlgprc, lParamInit);
 }
 
 int DialogBox(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc) {

@@ -2,6 +2,7 @@
 // kernel/resource_table.h) taken apart.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,5 +39,11 @@ struct DialogTemplate {
 
 // None when the bytes end before the template does.
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes);
+
+// DialogBox on a template in memory: the owner is disabled and a nested
+// loop runs until EndDialog. `shown` hears of the dialog once it is on the
+// screen, before the loop. -1 when the dialog cannot be made.
+int RunDialogBox(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
+                 const std::function<void(HWND)>& shown = nullptr);
 
 }  // namespace win16::user

@@ -21,4 +21,9 @@ struct InputState {
 // `screen_point`), and keeps the key state that GetKeyState reports.
 BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen_point);
 
+// A turn of the mouse wheel over `under` by `distance` (WHEEL_DELTA a
+// notch, positive away from the user): WM_MOUSEWHEEL to the focus window,
+// or to `under` when no window has the focus.
+BOOL PostWheel(HWND under, int distance, POINT screen_point);
+
 }  // namespace win16::user

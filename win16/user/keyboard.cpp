@@ -39,11 +39,19 @@ void TrackButtons(InputState& input, UINT message) {
 BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen_point) {
     InputState& input = Ctx().input;
     if (IsKeyMessage(message)) TrackKey(input, message, wParam);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) Ctx().mouse.ForgetClicks();
     if (IsMouseMessage(message)) {
         input.cursor = screen_point;
         TrackButtons(input, message);
     }
     return PostMessage(hwnd, message, wParam, lParam);
+}
+
+BOOL PostWheel(HWND under, int distance, POINT screen_point) {
+    const HWND focus = GetFocus();
+    Ctx().input.cursor = screen_point;
+    return PostMessage(focus != 0 ? focus : under, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(distance)),
+                       MAKELPARAM(screen_point.x, screen_point.y));
 }
 
 }  // namespace win16::user

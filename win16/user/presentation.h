@@ -3,10 +3,10 @@
 // USER keeps every window's state itself; the backend shows it (X11) or
 // keeps nothing but a record (headless). It is told after each change and
 // asked for the few things only the screen can decide: the screen's size,
-// how wide a title is, what a key types, and the user's answers to message
-// boxes and menus. Calls arrive on the program's thread only. The
-// notifications (Window...) must not call back into USER; the requests
-// (OpenMessageBox, OpenSystemMenu, TrackMoveOrSize) may. Input comes in
+// how wide a title is and what a key types. Calls arrive on the program's
+// thread only. The notifications (Window..., MessageBox..., Menu...) must
+// not call back into USER, though they may hand it input; the request
+// TrackMoveOrSize may. Input comes in
 // through an EventSource (user/event_loop.h) and user/input.h.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "user/popup_menu.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -34,28 +35,12 @@ enum class WindowChange {
     kMenu,       // its menu bar or system menu should be drawn again
 };
 
+// What a program asked MessageBox for.
 struct MessageBoxRequest {
     HWND owner = 0;
     std::string text;     // code page 932
     std::string caption;  // code page 932
     UINT style = 0;
-};
-
-// An open message box. The modal loop dispatches messages until Answer()
-// has a value; the box goes away with this object.
-class MessageBoxSession {
-public:
-    virtual ~MessageBoxSession() = default;
-    virtual std::optional<int> Answer() = 0;
-};
-
-// An open pop-up menu (the system menu of a window). Choice() is empty
-// while it is open; then the command chosen, or 0 when the user left it
-// without choosing.
-class MenuSession {
-public:
-    virtual ~MenuSession() = default;
-    virtual std::optional<UINT> Choice() = 0;
 };
 
 class Presentation {
@@ -80,10 +65,19 @@ public:
     // types, for TranslateMessage; empty for none.
     virtual std::string KeyCharacters(const MSG& key_message) = 0;
 
-    virtual std::unique_ptr<MessageBoxSession> OpenMessageBox(const MessageBoxRequest& request) = 0;
-    // The window's system menu, popped up at `screen_point` (the menu's
-    // items are read through the menu functions).
-    virtual std::unique_ptr<MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) = 0;
+    // A message box, a dialog of USER's, is on the screen, or has gone with
+    // its answer (0: WM_QUIT ended it). A backend with nobody to answer it
+    // says so and presses its default button.
+    virtual void MessageBoxOpened(HWND box, const MessageBoxRequest& request) {}
+    virtual void MessageBoxClosed(HWND box, int answer) {}
+    // A pop-up menu, a window of USER's, is tracking, or has gone with the
+    // command chosen (0: none). A backend with nobody to choose leaves it.
+    virtual void MenuOpened(HWND menu_window, const MenuRequest& request) {}
+    virtual void MenuClosed(HWND menu_window, UINT choice) {}
+    // Every press, move and key goes to `hwnd` (an open menu) until the
+    // release, wherever the pointer is, other programs' windows included.
+    virtual void HoldPointer(HWND hwnd) {}
+    virtual void ReleasePointer() {}
 
     // SC_MOVE or SC_SIZE from the mouse (`command` keeps the hit-test code
     // in its low bits) or the keyboard. A press on an icon that does not

@@ -4,7 +4,7 @@
 
 #include "kernel/cp932.h"
 #include "user/context.h"
-#include "user/modal_loop.h"
+#include "user/popup_menu.h"
 
 namespace win16::user {
 namespace {
@@ -52,11 +52,7 @@ void TrackSystemMenu(HWND hwnd, POINT screen_point) {
     SendMessage(hwnd, WM_INITMENU, menu, 0);
     SendMessage(hwnd, WM_INITMENUPOPUP, menu, MAKELPARAM(0, TRUE));
     if (!IsLocalWindow(hwnd) || !IsMenu(menu)) return;
-    std::unique_ptr<MenuSession> session = Screen().OpenSystemMenu(hwnd, menu, screen_point);
-    if (!session) return;
-    RunModalLoop([&] { return session->Choice().has_value(); });
-    const UINT choice = session->Choice().value_or(0);
-    session.reset();
+    const UINT choice = TrackPopup(hwnd, menu, screen_point);
     // The menu has closed before its command goes out.
     if (choice != 0 && IsLocalWindow(hwnd) && Chosable(menu, choice)) {
         PostMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(choice), MAKELPARAM(screen_point.x, screen_point.y));

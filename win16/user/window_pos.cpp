@@ -97,7 +97,11 @@ bool ApplyWindowPos(const WINDOWPOS& request) {
     const PosChange change = ApplyPlacement(*w, wp);
     ApplyActivation(hwnd, change, wp.flags);
     if ((w = FindWindowObject(hwnd)) == nullptr) return true;
-    if (w->Visible() && (change.shown || change.sized)) InvalidateAll(hwnd, true);
+    if (w->Visible() && (change.shown || change.sized)) {
+        InvalidateAll(hwnd, true);
+        if (!w->IsChild()) SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    }
+    if ((w = FindWindowObject(hwnd)) == nullptr) return true;
     FollowIcon(hwnd);
 
     WINDOWPOS done = wp;

@@ -39,8 +39,9 @@ void StoreWindowText(HWND hwnd, std::string_view text) {
     if (w == nullptr || w->text == text) return;
     w->text = std::string(text);
     Screen().WindowChanged(hwnd, WindowChange::kTitle);
-    // An icon title shows its text in its client area.
+    // An icon title shows its text in its client area, a window in its caption.
     if (IsIconTitleWindow(hwnd)) InvalidateAll(hwnd, true);
+    if (!w->IsChild() && w->Visible() && (w->style & WS_CAPTION) == WS_CAPTION) SendMessage(hwnd, WM_NCPAINT, 1, 0);
     FollowIcon(hwnd);
 }
 

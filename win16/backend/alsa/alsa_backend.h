@@ -13,7 +13,7 @@ namespace win16::alsa {
 
 // A playback stream on the PCM `device` ("default": whatever the system's
 // configuration makes of it, a sound server or a card), opened on the
-// first sound with a buffer of about 40 ms.
+// first sound with a buffer of about 80 ms.
 std::unique_ptr<mmsystem::WaveSink> MakePcmSink(const std::string& device);
 
 // The playback PCM devices and raw MIDI outputs of the sound cards. Without

@@ -1,10 +1,12 @@
 // A playback stream on an ALSA PCM.
 //
-// The stream is asked for a small buffer (about 40 ms in 10 ms periods) so
+// The stream is asked for a small buffer (about 80 ms in 10 ms periods) so
 // that a synchronous sound learns of its end soon after it is heard even
-// through a sound server whose own default latency is large. Between sounds
-// it is kept running with silence, so that the next sound of a phrase is
-// appended to a live stream instead of restarting one.
+// through a sound server whose own default latency is large, yet with room
+// enough that a thread held up for a few tens of milliseconds on a busy
+// machine does not let it run dry. Between sounds it is kept running with
+// silence, so that the next sound of a phrase is appended to a live stream
+// instead of restarting one.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -20,13 +22,14 @@ namespace {
 using mmsystem::PcmFormat;
 using std::chrono::milliseconds;
 
-constexpr unsigned kBufferUs = 40000;
+constexpr unsigned kBufferUs = 80000;
 constexpr unsigned kPeriodUs = 10000;
 // WaitNearlyPlayed returns with this much still queued: enough for the
-// program to hand over the next sound before the stream runs dry.
-constexpr unsigned kEndMarginMs = 15;
+// program to hand over the next sound before the stream runs dry, also when
+// it is not scheduled at once.
+constexpr unsigned kEndMarginMs = 25;
 // Below this much queued an idle stream is topped up with silence...
-constexpr unsigned kLowWaterMs = 5;
+constexpr unsigned kLowWaterMs = 15;
 // ...in pieces of this length.
 constexpr unsigned kSilenceMs = 10;
 // A stream kept running on silence this long with no sound is stopped: the

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/font_rasterizer.h"
+#include "backend/freetype/freetype_backend.h"
 
 namespace win16::gdi {
 namespace {
@@ -318,10 +318,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FontRasterizer> CreateFreeTypeRasterizer() {
-    auto libs = std::make_shared<Libraries>();
+}  // namespace win16::gdi
+
+namespace win16::freetype {
+
+std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
+    auto libs = std::make_shared<gdi::Libraries>();
     if (!libs->Usable()) return nullptr;
-    return std::make_unique<FtRasterizer>(std::move(libs));
+    return std::make_unique<gdi::FtRasterizer>(std::move(libs));
 }
 
-}  // namespace win16::gdi
+}  // namespace win16::freetype

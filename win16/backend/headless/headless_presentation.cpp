@@ -4,31 +4,12 @@
 #include <cstdio>
 
 #include "kernel/cp932.h"
+#include "user/context.h"
+#include "user/input.h"
+#include "user/popup_menu.h"
 #include "user/message_box.h"
 
 namespace win16::headless {
-
-class HeadlessBoxSession final : public user::MessageBoxSession {
-public:
-    HeadlessBoxSession(HeadlessPresentation& owner, size_t index) : owner_(owner), index_(index) {}
-    ~HeadlessBoxSession() override { owner_.CloseBox(index_); }
-    std::optional<int> Answer() override { return owner_.boxes_[index_].answer; }
-
-private:
-    HeadlessPresentation& owner_;
-    size_t index_;
-};
-
-class HeadlessMenuSession final : public user::MenuSession {
-public:
-    HeadlessMenuSession(HeadlessPresentation& owner, size_t index) : owner_(owner), index_(index) {}
-    ~HeadlessMenuSession() override { owner_.CloseMenu(index_); }
-    std::optional<UINT> Choice() override { return owner_.menus_[index_].choice; }
-
-private:
-    HeadlessPresentation& owner_;
-    size_t index_;
-};
 
 namespace {
 
@@ -57,6 +38,40 @@ std::string TypedBy(WPARAM vk) {
     }
 }
 
+// A click as a user makes it: a press and a release in the middle of `r`
+// (screen coordinates) of the top-level window `top`.
+void ClickIn(HWND top, const RECT& r) {
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const uint32_t now = GetTickCount();
+    user::PointerState held;
+    held.left = true;
+    user::Ctx().mouse.Button(top, middle, user::MouseButton::kLeft, true, now, held);
+    user::Ctx().mouse.Button(top, middle, user::MouseButton::kLeft, false, now, user::PointerState{});
+}
+
+void PressButton(HWND box, int answer) {
+    const HWND button = GetDlgItem(box, answer);
+    if (button == 0) return;
+    RECT r;
+    GetWindowRect(button, &r);
+    ClickIn(box, r);
+}
+
+void PressKey(HWND hwnd, WPARAM vk) {
+    user::PostInput(hwnd, WM_KEYDOWN, vk, 1, POINT{});
+    user::PostInput(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), POINT{});
+}
+
+// Clicks the item of the open menu; Esc leaves it when the item is not
+// there or cannot be chosen (the click then left it open), or for 0.
+void ChooseItem(HWND menu_window, HMENU menu, UINT command) {
+    const std::optional<RECT> item = command != 0 ? user::OpenMenuItemRect(command) : std::nullopt;
+    if (item) ClickIn(menu_window, *item);
+    const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+    const bool chosen = item && state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_POPUP));
+    if (!chosen) PressKey(menu_window, VK_ESCAPE);
+}
+
 }  // namespace
 
 HeadlessPresentation::HeadlessPresentation(user::ScreenSize screen) : screen_(screen) {}
@@ -66,7 +81,7 @@ void HeadlessPresentation::ScriptMessageBoxAnswer(int answer) { box_script_.push
 void HeadlessPresentation::HoldNextMessageBox() { box_script_.push_back(Scripted{std::nullopt}); }
 
 void HeadlessPresentation::AnswerOpenMessageBox(int answer) {
-    if (!open_boxes_.empty()) boxes_[open_boxes_.back()].answer = answer;
+    if (!open_boxes_.empty()) PressButton(open_boxes_.back().box, answer);
 }
 
 void HeadlessPresentation::ScriptMenuChoice(UINT command) { menu_script_.push_back(Scripted{static_cast<int>(command)}); }
@@ -74,7 +89,9 @@ void HeadlessPresentation::ScriptMenuChoice(UINT command) { menu_script_.push_ba
 void HeadlessPresentation::HoldNextMenu() { menu_script_.push_back(Scripted{std::nullopt}); }
 
 void HeadlessPresentation::ChooseInOpenMenu(UINT command) {
-    if (!open_menus_.empty()) menus_[open_menus_.back()].choice = command;
+    if (open_menus_.empty()) return;
+    const OpenMenu& open = open_menus_.back();
+    ChooseItem(open.window, menus_[open.record].menu, command);
 }
 
 void HeadlessPresentation::ScriptDrag(POINT to) { drags_.push_back(to); }
@@ -108,39 +125,54 @@ void HeadlessPresentation::WindowRaised(HWND hwnd) { ++raises_[hwnd]; }
 
 std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return TypedBy(key_message.wParam); }
 
-std::unique_ptr<user::MessageBoxSession> HeadlessPresentation::OpenMessageBox(const user::MessageBoxRequest& request) {
+// Unscripted, or scripted with an answer the box lacks, the box answers
+// with its default button at once; held, it stays open for the test.
+void HeadlessPresentation::MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) {
     if (print_boxes_) {
         std::fprintf(stderr, "%s: %s\n", cp932::ToUtf8(request.caption).c_str(), cp932::ToUtf8(request.text).c_str());
         std::fflush(stderr);
     }
-    MessageBoxRecord record{request.owner, request.text, request.caption, request.style, user::DefaultAnswer(request.style)};
+    boxes_.push_back(MessageBoxRecord{request.owner, request.text, request.caption, request.style, std::nullopt});
+    open_boxes_.push_back(OpenBox{box, boxes_.size() - 1});
+    std::optional<int> answer = user::DefaultAnswer(request.style);
     if (!box_script_.empty()) {
         const std::optional<int> scripted = box_script_.front().answer;
         box_script_.pop_front();
         const std::vector<int> buttons = user::MessageBoxButtons(request.style);
-        if (!scripted) {
-            record.answer.reset();
-        } else if (std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
-            record.answer = scripted;
+        if (!scripted || std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
+            answer = scripted;
         } else {
             std::fprintf(stderr, "headless: the box has no button %d; it answers its default\n", *scripted);
         }
     }
-    boxes_.push_back(record);
-    open_boxes_.push_back(boxes_.size() - 1);
-    return std::make_unique<HeadlessBoxSession>(*this, boxes_.size() - 1);
+    if (answer) PressButton(box, *answer);
 }
 
-std::unique_ptr<user::MenuSession> HeadlessPresentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
-    MenuRecord record{hwnd, menu, screen_point, 0u};
+void HeadlessPresentation::MessageBoxClosed(HWND box, int answer) {
+    const auto open = std::find_if(open_boxes_.begin(), open_boxes_.end(), [box](const OpenBox& o) { return o.box == box; });
+    if (open == open_boxes_.end()) return;
+    if (answer != 0) boxes_[open->record].answer = answer;
+    open_boxes_.erase(open);
+}
+
+// Unscripted, a menu is left at once; held, it stays open for the test.
+void HeadlessPresentation::MenuOpened(HWND menu_window, const user::MenuRequest& request) {
+    menus_.push_back(MenuRecord{request.owner, request.menu, request.at, std::nullopt});
+    open_menus_.push_back(OpenMenu{menu_window, menus_.size() - 1});
+    std::optional<UINT> choice = 0u;
     if (!menu_script_.empty()) {
         const std::optional<int> scripted = menu_script_.front().answer;
         menu_script_.pop_front();
-        record.choice = scripted ? std::optional<UINT>(static_cast<UINT>(*scripted)) : std::nullopt;
+        choice = scripted ? std::optional<UINT>(static_cast<UINT>(*scripted)) : std::nullopt;
     }
-    menus_.push_back(record);
-    open_menus_.push_back(menus_.size() - 1);
-    return std::make_unique<HeadlessMenuSession>(*this, menus_.size() - 1);
+    if (choice) ChooseItem(menu_window, request.menu, *choice);
+}
+
+void HeadlessPresentation::MenuClosed(HWND menu_window, UINT choice) {
+    const auto open = std::find_if(open_menus_.begin(), open_menus_.end(), [menu_window](const OpenMenu& o) { return o.window == menu_window; });
+    if (open == open_menus_.end()) return;
+    menus_[open->record].choice = choice;
+    open_menus_.erase(open);
 }
 
 void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
@@ -157,9 +189,5 @@ void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen
 }
 
 void HeadlessPresentation::Beep(UINT alert) { beeps_.push_back(alert); }
-
-void HeadlessPresentation::CloseBox(size_t index) { std::erase(open_boxes_, index); }
-
-void HeadlessPresentation::CloseMenu(size_t index) { std::erase(open_menus_, index); }
 
 }  // namespace win16::headless

@@ -1,7 +1,8 @@
-// The headless presentation: windows exist and keep their state, but
-// nothing is shown. A message box prints its caption and text on standard
-// error and answers with its default button. Tests can script the answers
-// of boxes and menus and read what was shown.
+// The headless presentation: windows exist, keep their state and draw
+// into memory, but nothing is shown. A message box prints its caption and
+// text on standard error and its default button is pressed at once. Tests
+// can script the buttons pressed and the menus' choices and read what was
+// shown.
 #pragma once
 
 #include <deque>
@@ -26,7 +27,7 @@ struct MenuRecord {
     HWND hwnd = 0;
     HMENU menu = 0;
     POINT at{};
-    std::optional<UINT> choice;  // 0: left without a choice
+    std::optional<UINT> choice;  // none while open; 0: left without a choice
 };
 
 class HeadlessPresentation final : public user::Presentation {
@@ -34,21 +35,25 @@ public:
     explicit HeadlessPresentation(user::ScreenSize screen = {1024, 768});
 
     // --- What a test scripts and reads ----------------------------------
-    // The next message box answers `answer` (which must be one of its
-    // buttons, else it answers its default and says so on standard error).
+    // The next message box gets its button `answer` pressed (which must be
+    // one of its buttons, else its default is, with a note on standard
+    // error).
     void ScriptMessageBoxAnswer(int answer);
     // The next message box stays open, its loop running, until
     // AnswerOpenMessageBox.
     void HoldNextMessageBox();
     bool MessageBoxOpen() const { return !open_boxes_.empty(); }
-    // Answers the innermost open box.
+    // The innermost open box's dialog window; 0 when none is open.
+    HWND OpenMessageBoxWindow() const { return open_boxes_.empty() ? 0 : open_boxes_.back().box; }
+    // Presses a button of the innermost open box.
     void AnswerOpenMessageBox(int answer);
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     // Whether boxes are printed on standard error (they are by default).
     void SetPrintMessageBoxes(bool print) { print_boxes_ = print; }
 
-    // The next system menu chooses `command` (0: is left without a choice).
-    // Unscripted, a menu is left without a choice.
+    // The next menu gets its item `command` clicked (0, an item it lacks or
+    // one that cannot be chosen: it is left with Esc). Unscripted, a menu
+    // is left at once.
     void ScriptMenuChoice(UINT command);
     void HoldNextMenu();
     bool MenuOpen() const { return !open_menus_.empty(); }
@@ -72,31 +77,37 @@ public:
     void WindowChanged(HWND hwnd, user::WindowChange change) override;
     void WindowRaised(HWND hwnd) override;
     std::string KeyCharacters(const MSG& key_message) override;
-    std::unique_ptr<user::MessageBoxSession> OpenMessageBox(const user::MessageBoxRequest& request) override;
-    std::unique_ptr<user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) override;
+    void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
+    void MessageBoxClosed(HWND box, int answer) override;
+    void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
+    void MenuClosed(HWND menu_window, UINT choice) override;
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
     void Beep(UINT alert) override;
 
 private:
-    friend class HeadlessBoxSession;
-    friend class HeadlessMenuSession;
 
     // A scripted step: an answer, or "stay open".
     struct Scripted {
         std::optional<int> answer;
     };
 
-    void CloseBox(size_t index);
-    void CloseMenu(size_t index);
 
     user::ScreenSize screen_;
     bool print_boxes_ = true;
     std::deque<Scripted> box_script_;
     std::vector<MessageBoxRecord> boxes_;
-    std::vector<size_t> open_boxes_;
+    struct OpenBox {
+        HWND box = 0;
+        size_t record = 0;  // in boxes_
+    };
+    std::vector<OpenBox> open_boxes_;
     std::deque<Scripted> menu_script_;
     std::vector<MenuRecord> menus_;
-    std::vector<size_t> open_menus_;
+    struct OpenMenu {
+        HWND window = 0;
+        size_t record = 0;  // in menus_
+    };
+    std::vector<OpenMenu> open_menus_;
     std::deque<POINT> drags_;
     std::vector<UINT> beeps_;
     std::map<HWND, int> raises_;

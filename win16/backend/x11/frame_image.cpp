@@ -90,6 +90,12 @@ bool FrameImage::NativeFormat() const {
            image_->blue_mask == 0xFF && image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
 }
 
+bool FrameImage::GoesShared(const RECT& surface_rect, int scale) const {
+    const long w = static_cast<long>(surface_rect.right - surface_rect.left) * scale;
+    const long h = static_cast<long>(surface_rect.bottom - surface_rect.top) * scale;
+    return shared_ && w * h >= kSharedPutPixels;
+}
+
 void FrameImage::AwaitLastPut() {
     if (!shared_ || last_put_ == 0 || x_.Dead()) return;
     if (LastKnownRequestProcessed(x_.Dpy()) < last_put_) XSync(x_.Dpy(), False);
@@ -105,7 +111,7 @@ RECT FrameImage::Load(const gdi::Surface& surface, POINT from, const RECT& rect,
     const RECT shown{from.x, from.y, from.x + width_ / scale, from.y + height_ / scale};
     const RECT r = gdi::IntersectRects(gdi::IntersectRects(rect, shown), surface.Bounds());
     if (gdi::IsEmptyRect(r)) return RECT{0, 0, 0, 0};
-    AwaitLastPut();
+    if (GoesShared(r, scale)) AwaitLastPut();
     const int columns = r.right - r.left;
     const int left = (r.left - from.x) * scale;
     const bool native = NativeFormat();
@@ -133,7 +139,7 @@ void FrameImage::Put(Drawable drawable, GC gc, const RECT& device) {
     const RECT r = gdi::IntersectRects(device, RECT{0, 0, width_, height_});
     if (gdi::IsEmptyRect(r) || x_.Dead()) return;
     const auto w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
-    if (shared_) {
+    if (shared_ && static_cast<long>(w) * h >= kSharedPutPixels) {
         XShmPutImage(x_.Dpy(), drawable, gc, image_, r.left, r.top, r.left, r.top, w, h, False);
         last_put_ = NextRequest(x_.Dpy()) - 1;
     } else {

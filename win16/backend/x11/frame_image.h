@@ -14,6 +14,9 @@ namespace win16::x11 {
 
 class FrameImage {
 public:
+    // Device pixels from which an update goes through shared memory.
+    static constexpr long kSharedPutPixels = 128 * 128;
+
     // Device pixels; at least 1 x 1.
     FrameImage(X11Connection& x, int width, int height);
     ~FrameImage();
@@ -42,8 +45,12 @@ private:
     bool CreateShared();
     void CreatePlain();
     // Waits until the server has read the last shared put, so that the
-    // pixels can change under it.
+    // pixels can change under it: a round trip, taken only before a large
+    // update. A small one (a face's second) goes in the request itself,
+    // which needs no waiting; at worst a shared put still being read shows
+    // some of its new pixels a moment early.
     void AwaitLastPut();
+    bool GoesShared(const RECT& surface_rect, int scale) const;
     void StorePixel(int x, int y, uint32_t rgb);
     bool NativeFormat() const;
 

@@ -20,22 +20,14 @@ inline WindowRole RoleOf(const user::Window& w) {
     return WindowRole::kNormal;
 }
 
-// Where a window's X window goes and what of its surface it shows: the
-// whole window, or only the client area inside the window manager's frame.
+// Where a window's X window goes and what of its surface it shows: every
+// window shows itself whole, its own frame and caption included.
 struct HostPlacement {
     RECT logical{};  // Windows' screen coordinates
     POINT from{};    // the surface pixel at the X window's corner
 };
 
-inline HostPlacement PlacementOf(const user::Window& w, WindowRole role) {
-    HostPlacement p{w.rect, POINT{0, 0}};
-    if (!ShowsWholeWindow(role)) {
-        const RECT c = user::ClientAreaInWindow(w);
-        p.from = POINT{c.left, c.top};
-        p.logical = RECT{w.rect.left + c.left, w.rect.top + c.top, w.rect.left + c.right, w.rect.top + c.bottom};
-    }
-    return p;
-}
+inline HostPlacement PlacementOf(const user::Window& w, WindowRole) { return HostPlacement{w.rect, POINT{0, 0}}; }
 
 inline SIZE DeviceSize(const RECT& logical, const ScreenMapping& m) {
     return SIZE{m.ToDevice(logical.right - logical.left), m.ToDevice(logical.bottom - logical.top)};

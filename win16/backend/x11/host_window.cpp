@@ -24,11 +24,14 @@ HostWindow::HostWindow(X11Connection& x, const WindowHints& hints, const ScreenM
     image_ = std::make_unique<FrameImage>(x_, hints_.size.cx, hints_.size.cy);
 }
 
+// The GC and the input context are Xlib's memory as well as the server's:
+// they are freed even when the connection is gone (Xlib then drops the
+// requests), which the server's window needs no more.
 HostWindow::~HostWindow() {
     image_.reset();
-    if (x_.Dead()) return;
     if (context_ != nullptr) XDestroyIC(context_);
     XFreeGC(x_.Dpy(), gc_);
+    if (x_.Dead()) return;
     XDestroyWindow(x_.Dpy(), window_);
     XFlush(x_.Dpy());
 }

@@ -15,7 +15,7 @@ constexpr int kKeyStep = 8;
 
 // The press belongs to this move: it went to the window, or to its icon's
 // title, which stands for the icon.
-bool PressOf(HWND hwnd, const PressRecord& press) {
+bool PressOf(HWND hwnd, const user::PressRecord& press) {
     if (press.window == 0) return false;
     if (user::TopLevelOf(press.window) == hwnd) return true;
     return user::IsIconTitleWindow(press.window) && GetParent(press.window) == hwnd;
@@ -23,7 +23,7 @@ bool PressOf(HWND hwnd, const PressRecord& press) {
 
 }  // namespace
 
-MoveTracker::MoveTracker(X11Presentation& owner, HWND hwnd, bool by_mouse, const PressRecord& press, POINT screen_point)
+MoveTracker::MoveTracker(X11Presentation& owner, HWND hwnd, bool by_mouse, const user::PressRecord& press, POINT screen_point)
     : owner_(owner), hwnd_(hwnd), by_mouse_(by_mouse), screen_point_(screen_point) {
     RECT rect;
     GetWindowRect(hwnd, &rect);

@@ -8,7 +8,7 @@
 
 #include <X11/Xlib.h>
 
-#include "backend/x11/mouse_router.h"
+#include "user/mouse_router.h"
 #include "win16/user.h"
 
 namespace win16::x11 {
@@ -17,7 +17,7 @@ class X11Presentation;
 
 class MoveTracker {
 public:
-    MoveTracker(X11Presentation& owner, HWND hwnd, bool by_mouse, const PressRecord& press, POINT screen_point);
+    MoveTracker(X11Presentation& owner, HWND hwnd, bool by_mouse, const user::PressRecord& press, POINT screen_point);
     ~MoveTracker();
     MoveTracker(const MoveTracker&) = delete;
     MoveTracker& operator=(const MoveTracker&) = delete;

@@ -45,8 +45,7 @@ void SetTextProperty(X11Connection& x, Window window, ::Atom property, const std
         case WindowRole::kIcon:
         case WindowRole::kIconTitle: return a.type_utility;
         case WindowRole::kDialog:
-        case WindowRole::kBareDialog:
-        case WindowRole::kMessageBox: return a.type_dialog;
+        case WindowRole::kBareDialog: return a.type_dialog;
         case WindowRole::kMenu: return a.type_popup_menu;
         case WindowRole::kNormal:
         case WindowRole::kPopup: return a.type_normal;
@@ -65,8 +64,7 @@ std::vector<::Atom> StatesOf(const Atoms& a, const WindowHints& hints) {
 }
 
 bool Undecorated(WindowRole role) {
-    return role == WindowRole::kIcon || role == WindowRole::kIconTitle || role == WindowRole::kMessageBox ||
-           role == WindowRole::kBareDialog;
+    return role == WindowRole::kIcon || role == WindowRole::kIconTitle || role == WindowRole::kBareDialog;
 }
 
 }  // namespace

@@ -19,14 +19,10 @@ enum class WindowRole {
     kNormal,      // a decorated top-level window
     kPopup,       // a window without caption that pops up (a drop-down list): the window manager leaves it alone
     kMenu,        // the system's pop-up menu
-    kMessageBox,  // the system's message box: transient and modal, drawn whole by the backend
 };
 
-// The role draws its own frame (and so shows the whole window) rather
-// than having the window manager decorate its client area.
-constexpr bool ShowsWholeWindow(WindowRole role) { return role != WindowRole::kDialog && role != WindowRole::kNormal; }
 constexpr bool IsDialogRole(WindowRole role) {
-    return role == WindowRole::kDialog || role == WindowRole::kBareDialog || role == WindowRole::kMessageBox;
+    return role == WindowRole::kDialog || role == WindowRole::kBareDialog;
 }
 constexpr bool OverridesRedirect(WindowRole role) { return role == WindowRole::kPopup || role == WindowRole::kMenu; }
 

@@ -3,11 +3,10 @@
 #include <X11/Xlib.h>
 
 #include "backend/x11/host_placement.h"
-#include "backend/x11/menu_session.h"
-#include "backend/x11/message_box_session.h"
 #include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
+#include "user/input.h"
 
 namespace win16::x11 {
 namespace {
@@ -20,8 +19,8 @@ bool IsPointerOrKey(int type) {
     return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress || type == KeyRelease;
 }
 
-PointerState StateOf(unsigned int state, int button, bool press) {
-    PointerState s;
+user::PointerState StateOf(unsigned int state, int button, bool press) {
+    user::PointerState s;
     s.shift = (state & ShiftMask) != 0;
     s.control = (state & ControlMask) != 0;
     s.left = (state & Button1Mask) != 0;
@@ -77,16 +76,13 @@ void X11Presentation::Dispatch(short) {
 
 void X11Presentation::Handle(XEvent& event) {
     routed_press_ = false;
-    if (menu_ != nullptr && (IsPointerOrKey(event.type) || event.xany.window == menu_->Id())) {
-        menu_->OnEvent(event);
-    } else if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
+    if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
         tracker_->OnEvent(event);
-    } else if (const auto sink = sinks_.find(event.xany.window); sink != sinks_.end()) {
-        sink->second->OnEvent(event);
     } else {
         RouteToWindows(event);
     }
-    if (event.type == ButtonPress && !routed_press_) router_.ForgetClicks();
+    // A press or a key that a move took breaks a double click too.
+    if ((event.type == ButtonPress || event.type == KeyPress) && !routed_press_) user::Ctx().mouse.ForgetClicks();
 }
 
 void X11Presentation::RouteToWindows(XEvent& event) {
@@ -117,6 +113,7 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             if (host != nullptr) {
                 host->NoteViewable(true);
                 if (focus_when_mapped_ == it->second) FocusHost(it->second);
+                if (pointer_holder_ == it->second) GrabForHolder();
             }
             break;
         case UnmapNotify:
@@ -142,11 +139,17 @@ void X11Presentation::RouteToWindows(XEvent& event) {
 
 void X11Presentation::HandleButton(XButtonEvent& e) {
     const auto it = windows_.find(e.window);
+    // X reports a notch of the wheel as a press and release of button 4
+    // (away from the user) or 5.
+    if (it != windows_.end() && (e.button == Button4 || e.button == Button5) && e.type == ButtonPress) {
+        user::PostWheel(it->second, e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, mapping_.FromRoot(e.x_root, e.y_root));
+        return;
+    }
     if (it == windows_.end() || e.button < Button1 || e.button > Button3) return;
-    const MouseButton button = e.button == Button1 ? MouseButton::kLeft : e.button == Button3 ? MouseButton::kRight
-                                                                                               : MouseButton::kMiddle;
+    const user::MouseButton button = e.button == Button1 ? user::MouseButton::kLeft : e.button == Button3 ? user::MouseButton::kRight
+                                                                                               : user::MouseButton::kMiddle;
     const bool press = e.type == ButtonPress;
-    router_.Button(it->second, mapping_.FromRoot(e.x_root, e.y_root), button, press, static_cast<uint32_t>(e.time),
+    user::Ctx().mouse.Button(it->second, mapping_.FromRoot(e.x_root, e.y_root), button, press, static_cast<uint32_t>(e.time),
                    StateOf(e.state, static_cast<int>(e.button), press));
 }
 
@@ -156,7 +159,7 @@ void X11Presentation::HandleMotion(XMotionEvent& e) {
     while (XCheckTypedWindowEvent(x_->Dpy(), e.window, MotionNotify, &later)) e = later.xmotion;
     const auto it = windows_.find(e.window);
     if (it == windows_.end()) return;
-    router_.Motion(it->second, mapping_.FromRoot(e.x_root, e.y_root), StateOf(e.state, 0, false));
+    user::Ctx().mouse.Motion(it->second, mapping_.FromRoot(e.x_root, e.y_root), StateOf(e.state, 0, false));
 }
 
 // A window manager that moved or sized a window says so; USER follows.
@@ -205,7 +208,7 @@ void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
     if (IsWindowEnabled(hwnd)) {
         SetActiveWindow(hwnd);
     } else {
-        RaiseModalOf(hwnd);
+        user::BringModalForward(hwnd);
     }
 }
 
@@ -215,24 +218,5 @@ void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {
     const auto it = windows_.find(e.window);
     if (it != windows_.end() && IsWindowEnabled(it->second)) PostMessage(it->second, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
-
-// A click on a window that a modal box or dialog disabled brings the box
-// or dialog forward instead.
-void X11Presentation::RaiseModalOf(HWND disabled) {
-    if (!boxes_.empty()) {
-        boxes_.back()->Raise();
-        return;
-    }
-    for (HWND owned : user::Ctx().windows.OwnedBy(disabled)) {
-        if (IsWindowVisible(owned) && IsWindowEnabled(owned) && !user::IsIconTitleWindow(owned)) {
-            SetActiveWindow(owned);
-            return;
-        }
-    }
-}
-
-void X11Presentation::NoteBoxOpened(X11MessageBoxSession* box) { boxes_.push_back(box); }
-
-void X11Presentation::NoteBoxClosed(X11MessageBoxSession* box) { std::erase(boxes_, box); }
 
 }  // namespace win16::x11

@@ -6,14 +6,13 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
-#include "backend/x11/menu_session.h"
-#include "backend/x11/message_box_session.h"
 #include "backend/x11/move_tracker.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
 #include "user/context.h"
 #include "user/icon_title_look.h"
+#include "user/message_box.h"
 #include "user/metrics.h"
 #include "user/window_ops.h"
 #include "user/window_surface.h"
@@ -28,7 +27,7 @@ std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name,
 }
 
 X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
-    : x_(std::move(x)), text_(*x_), router_([this](HWND disabled) { RaiseModalOf(disabled); }) {
+    : x_(std::move(x)), text_(*x_) {
     const RECT work = x_->WorkArea();
     mapping_ = ScreenMapping{POINT{work.left, work.top}, scale};
     screen_ = user::ScreenSize{(work.right - work.left) / scale, (work.bottom - work.top) / scale};
@@ -168,7 +167,7 @@ void X11Presentation::FocusHost(HWND hwnd) {
 
 void X11Presentation::WindowDestroyed(HWND hwnd) {
     if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
-    if (menu_ != nullptr) menu_->WindowGone(hwnd);
+    if (hwnd == pointer_holder_) ReleasePointer();
     if (HostWindow* host = Host(hwnd)) {
         windows_.erase(host->Id());
         if (x_focus_ == host->Id()) x_focus_ = None;
@@ -227,14 +226,49 @@ void X11Presentation::WindowPixelsChanged(HWND hwnd) {
 
 // --- The system's windows ----------------------------------------------------
 
-std::unique_ptr<user::MessageBoxSession> X11Presentation::OpenMessageBox(const user::MessageBoxRequest& request) {
-    if (lost_) return Fallback().OpenMessageBox(request);
-    return std::make_unique<X11MessageBoxSession>(*this, request);
+// Once the server has gone, nobody is left to answer a box.
+void X11Presentation::MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) {
+    if (lost_) Fallback().MessageBoxOpened(box, request);
 }
 
-std::unique_ptr<user::MenuSession> X11Presentation::OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) {
-    if (lost_) return Fallback().OpenSystemMenu(hwnd, menu, screen_point);
-    return std::make_unique<X11MenuSession>(*this, hwnd, menu, screen_point);
+void X11Presentation::MessageBoxClosed(HWND box, int answer) {
+    if (lost_) Fallback().MessageBoxClosed(box, answer);
+}
+
+void X11Presentation::MenuOpened(HWND menu_window, const user::MenuRequest& request) {
+    if (lost_) Fallback().MenuOpened(menu_window, request);
+}
+
+void X11Presentation::MenuClosed(HWND menu_window, UINT choice) {
+    if (lost_) Fallback().MenuClosed(menu_window, choice);
+}
+
+// Both grabs want the window on the screen, so they may wait for its
+// MapNotify.
+void X11Presentation::HoldPointer(HWND hwnd) {
+    ReleasePointer();
+    pointer_holder_ = hwnd;
+    GrabForHolder();
+}
+
+void X11Presentation::GrabForHolder() {
+    HostWindow* host = Host(pointer_holder_);
+    if (grabbed_ || host == nullptr || !host->Viewable() || lost_ || x_->Dead()) return;
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const bool pointer = XGrabPointer(x_->Dpy(), host->Id(), True, mask, GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime) == GrabSuccess;
+    const bool keyboard = XGrabKeyboard(x_->Dpy(), host->Id(), True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    grabbed_ = pointer || keyboard;
+}
+
+void X11Presentation::ReleasePointer() {
+    if (grabbed_ && !lost_ && !x_->Dead()) {
+        XUngrabPointer(x_->Dpy(), CurrentTime);
+        XUngrabKeyboard(x_->Dpy(), CurrentTime);
+        XFlush(x_->Dpy());
+    }
+    grabbed_ = false;
+    pointer_holder_ = 0;
 }
 
 void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
@@ -242,11 +276,10 @@ void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_poin
         Fallback().TrackMoveOrSize(hwnd, command, screen_point);
         return;
     }
-    // Sizing, and moving a framed window, are the window manager's.
-    HostWindow* host = Host(hwnd);
-    if ((command & 0xFFF0) != SC_MOVE || host == nullptr || !ShowsWholeWindow(host->Hints().role)) return;
+    // Sizing is the window manager's.
+    if ((command & 0xFFF0) != SC_MOVE || Host(hwnd) == nullptr) return;
     const bool by_mouse = (command & 0x000F) == HTCAPTION;
-    MoveTracker tracker(*this, hwnd, by_mouse, router_.LastLeftPress(), screen_point);
+    MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
     tracker.Run();
 }
 
@@ -262,11 +295,11 @@ void X11Presentation::HandleConnectionLost() {
     lost_ = true;
     std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
     user::Events().Remove(this);
-    for (X11MessageBoxSession* box : std::vector<X11MessageBoxSession*>(boxes_)) box->ConnectionLost();
-    if (menu_ != nullptr) menu_->ConnectionLost();
+    user::AnswerOpenBoxesByDefault();
+    grabbed_ = false;
+    pointer_holder_ = 0;
     if (tracker_ != nullptr) tracker_->ConnectionLost();
     windows_.clear();
-    sinks_.clear();
     hosts_.clear();
     // The program closes as if the user had closed it: it saves what it
     // keeps, and its loop ends.

@@ -1,7 +1,6 @@
 // The X11 presentation: every visible top-level window of the program
 // (icons and icon titles included) is an X window showing the window's
 // surface, and what the user does in them comes back as Windows messages.
-// The system menu and message boxes are X windows of the backend's own.
 // When the server goes away, the program's top-level windows are sent
 // WM_CLOSE, the loop is told to end, and the rest runs headless.
 #pragma once
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "backend/x11/host_window.h"
-#include "backend/x11/mouse_router.h"
 #include "backend/x11/text_input.h"
 #include "backend/x11/x11_connection.h"
 #include "user/event_loop.h"
@@ -28,16 +26,7 @@ class HeadlessPresentation;
 
 namespace win16::x11 {
 
-class X11MenuSession;
-class X11MessageBoxSession;
 class MoveTracker;
-
-// Where the backend's own windows get their events.
-class EventSink {
-public:
-    virtual ~EventSink() = default;
-    virtual void OnEvent(XEvent& event) = 0;
-};
 
 class X11Presentation final : public user::Presentation, public user::EventSource {
 public:
@@ -55,8 +44,12 @@ public:
     void WindowRaised(HWND hwnd) override;
     void WindowPixelsChanged(HWND hwnd) override;
     std::string KeyCharacters(const MSG& key_message) override;
-    std::unique_ptr<user::MessageBoxSession> OpenMessageBox(const user::MessageBoxRequest& request) override;
-    std::unique_ptr<user::MenuSession> OpenSystemMenu(HWND hwnd, HMENU menu, POINT screen_point) override;
+    void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
+    void MessageBoxClosed(HWND box, int answer) override;
+    void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
+    void MenuClosed(HWND menu_window, UINT choice) override;
+    void HoldPointer(HWND hwnd) override;
+    void ReleasePointer() override;
     void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
     void Beep(UINT alert) override;
 
@@ -75,18 +68,7 @@ public:
     // Takes a visible window's X window off the screen for a while (an
     // icon's title during a drag), or puts it back.
     void SetHostShown(HWND hwnd, bool shown);
-    void AddSink(Window window, EventSink* sink) { sinks_[window] = sink; }
-    void RemoveSink(Window window) { sinks_.erase(window); }
-    // The open menu gets every pointer and key event first.
-    void SetMenu(X11MenuSession* menu) { menu_ = menu; }
-    X11MenuSession* OpenMenu() const { return menu_; }
     void SetTracker(MoveTracker* tracker) { tracker_ = tracker; }
-    // Routes an event as if no menu were open (the press that closed it).
-    void RouteToWindows(XEvent& event);
-    // The open message boxes: a click on a window they disabled brings the
-    // innermost forward, and the end of the connection answers them.
-    void NoteBoxOpened(X11MessageBoxSession* box);
-    void NoteBoxClosed(X11MessageBoxSession* box);
     bool Lost() const { return lost_; }
     // What serves once the server has gone, and types the keys of key
     // messages that did not come from the keyboard.
@@ -121,20 +103,19 @@ private:
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
     void PostCharacters(HWND target, const std::string& utf8);
-    void RaiseModalOf(HWND disabled);
     void HandleConnectionLost();
+    void RouteToWindows(XEvent& event);
+    void GrabForHolder();
 
     std::unique_ptr<X11Connection> x_;
     ScreenMapping mapping_;
     user::ScreenSize screen_{};
     TextInput text_;
-    MouseRouter router_;
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
-    std::unordered_map<Window, EventSink*> sinks_;
-    X11MenuSession* menu_ = nullptr;
+    HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event
+    bool grabbed_ = false;
     MoveTracker* tracker_ = nullptr;
-    std::vector<X11MessageBoxSession*> boxes_;
     std::deque<Typed> typed_;
     std::optional<HWND> focus_when_mapped_;
     Window x_focus_ = None;      // where the server last put the keyboard focus

@@ -110,6 +110,12 @@
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+// The wheel of later Windows, which Windows 3.1 lacked: to the focus
+// window (else the one under the cursor), wParam the signed distance turned
+// (WHEEL_DELTA a notch, positive away from the user; WPARAM has 16 bits
+// here, so the keys held are not in it), lParam the cursor on the screen.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301

@@ -1,7 +1,6 @@
-// The system's pop-up menu and message box as the X11 backend shows them,
-// laid out, painted and driven without a display: what a user sees (check
-// marks, separators, the highlight, the buttons) and what keys and clicks
-// answer.
+// The pop-up menu's view, laid out, painted and driven on its own: what a
+// user sees (check marks, separators, the highlight) and what keys and
+// clicks choose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,17 +8,15 @@
 #include <string>
 
 #include "backend/headless/headless_presentation.h"
-#include "backend/x11/message_box_view.h"
-#include "backend/x11/popup_menu_view.h"
+#include "user/popup_menu_view.h"
 #include "kernel/cp932.h"
 #include "kernel/time_source.h"
 #include "user/user_system.h"
 
 namespace {
 
-using win16::x11::MenuLine;
-using win16::x11::MessageBoxView;
-using win16::x11::PopupMenuView;
+using win16::user::MenuLine;
+using win16::user::PopupMenuView;
 
 constexpr UINT kAlarm = 0x0860;
 constexpr UINT kHold = 0x0970;
@@ -68,7 +65,7 @@ protected:
         AppendMenu(menu_, MF_STRING | MF_CHECKED, kAlarm, Sjis("アラーム１ ...").c_str());
         AppendMenu(menu_, MF_STRING, kHold, Sjis("全アラームの保留").c_str());
         AppendMenu(menu_, MF_STRING | MF_GRAYED, kGrayed, Sjis("使えない(&G)").c_str());
-        view_ = std::make_unique<PopupMenuView>(win16::x11::LinesOfMenu(menu_));
+        view_ = std::make_unique<PopupMenuView>(win16::user::LinesOfMenu(menu_));
     }
     void TearDown() override {
         view_.reset();
@@ -137,7 +134,7 @@ TEST_F(MenuViewTest, TheArrowsStepOverSeparatorsAndGoRound) {
     };
     const Step steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 3}, {VK_UP, 1}, {VK_UP, 0}, {VK_UP, 7}, {VK_DOWN, 0}};
     for (const Step& step : steps) {
-        const win16::x11::MenuOutcome outcome = view_->Key(step.key);
+        const win16::user::MenuOutcome outcome = view_->Key(step.key);
         EXPECT_TRUE(outcome.repaint);
         EXPECT_FALSE(outcome.closed);
         EXPECT_EQ(view_->Highlighted(), step.highlighted);
@@ -156,7 +153,7 @@ TEST_F(MenuViewTest, EnterChoosesEscLeavesAndAGrayedItemIsNotChosen) {
 TEST_F(MenuViewTest, AMnemonicChoosesItsItem) {
     EXPECT_EQ(view_->Character('c').closed, static_cast<UINT>(SC_CLOSE));
     EXPECT_EQ(view_->Character('M').closed, static_cast<UINT>(SC_MOVE));
-    const win16::x11::MenuOutcome grayed = view_->Character('g');
+    const win16::user::MenuOutcome grayed = view_->Character('g');
     EXPECT_FALSE(grayed.closed) << "a grayed item is only highlighted";
     EXPECT_EQ(view_->Highlighted(), 7);
     EXPECT_FALSE(view_->Character('z').closed);
@@ -169,99 +166,6 @@ TEST_F(MenuViewTest, TheMouseChoosesOnReleaseAndAPressOutsideLeaves) {
     EXPECT_FALSE(view_->ButtonReleased(Middle(view_->LineRect(2))).closed) << "a separator";
     EXPECT_FALSE(view_->ButtonReleased(Middle(view_->LineRect(7))).closed) << "a grayed item";
     EXPECT_EQ(view_->ButtonPressed(POINT{view_->Size().cx + 5, 3}).closed, 0u);
-}
-
-class MessageBoxViewTest : public ViewTest {
-protected:
-    static MessageBoxView Box(UINT style, const char* text = "Text") {
-        return MessageBoxView(Sjis(text), "Caption", style, 1024);
-    }
-    static POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-};
-
-TEST_F(MessageBoxViewTest, TheButtonsOfEachKindWithTheirJapaneseLabels) {
-    struct Case {
-        UINT style;
-        std::vector<int> buttons;
-    };
-    const Case cases[] = {
-        {MB_OK, {IDOK}},
-        {MB_OKCANCEL, {IDOK, IDCANCEL}},
-        {MB_YESNO, {IDYES, IDNO}},
-        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Box(c.style).Buttons(), c.buttons);
-    EXPECT_EQ(win16::x11::MessageBoxButtonLabel(IDOK), "OK");
-    EXPECT_EQ(win16::x11::MessageBoxButtonLabel(IDYES), Sjis("はい(&Y)"));
-    EXPECT_EQ(win16::x11::MessageBoxButtonLabel(IDNO), Sjis("いいえ(&N)"));
-    // In a row, left to right, at the same height.
-    const MessageBoxView box = Box(MB_YESNO);
-    EXPECT_LT(box.ButtonRect(0).right, box.ButtonRect(1).left);
-    EXPECT_EQ(box.ButtonRect(0).top, box.ButtonRect(1).top);
-}
-
-TEST_F(MessageBoxViewTest, TheKeyboardAnswers) {
-    struct Case {
-        UINT style;
-        WPARAM key;
-        std::optional<int> answer;
-    };
-    const Case cases[] = {
-        {MB_OK, VK_RETURN, IDOK},
-        {MB_OK, VK_ESCAPE, IDOK},
-        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
-        {MB_YESNO, VK_ESCAPE, std::nullopt},  // no way out but an answer
-        {MB_YESNO, VK_RETURN, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
-        {MB_YESNO | MB_DEFBUTTON2, VK_SPACE, IDNO},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << " key " << c.key);
-        MessageBoxView box = Box(c.style);
-        EXPECT_EQ(box.Key(c.key, false).answer, c.answer);
-    }
-    MessageBoxView yes_no = Box(MB_YESNO);
-    EXPECT_TRUE(yes_no.Key(VK_TAB, false).repaint);
-    EXPECT_EQ(yes_no.Focused(), IDNO);
-    EXPECT_EQ(yes_no.Key(VK_RETURN, false).answer, IDNO) << "Enter presses the focused button";
-    yes_no.Key(VK_TAB, true);
-    EXPECT_EQ(yes_no.Focused(), IDYES) << "Shift+Tab goes back";
-    EXPECT_EQ(yes_no.Character('n').answer, IDNO);
-    EXPECT_EQ(yes_no.Character('Y').answer, IDYES);
-    EXPECT_FALSE(Box(MB_OK).Character('o').answer);
-}
-
-TEST_F(MessageBoxViewTest, AClickAnswersWhenReleasedOnTheSameButton) {
-    MessageBoxView box = Box(MB_YESNO);
-    const POINT yes = Middle(box.ButtonRect(0)), no = Middle(box.ButtonRect(1));
-    EXPECT_TRUE(box.ButtonPressed(no).repaint);
-    EXPECT_FALSE(box.ButtonReleased(yes).answer) << "released elsewhere: no answer";
-    box.ButtonPressed(no);
-    EXPECT_EQ(box.ButtonReleased(no).answer, IDNO);
-    EXPECT_TRUE(box.ButtonPressed(POINT{box.Size().cx / 2, 8}).drag) << "the caption drags the box";
-}
-
-TEST_F(MessageBoxViewTest, IconTextAndButtonsAreDrawn) {
-    const MessageBoxView box = Box(MB_OK | MB_ICONSTOP, "First line\nSecond line");
-    const MessageBoxView one_line = Box(MB_OK | MB_ICONSTOP, "First line");
-    EXPECT_GT(box.Size().cy, one_line.Size().cy) << "the line break makes a second line";
-    win16::gdi::Surface s(box.Size().cx, box.Size().cy);
-    box.Paint(s);
-    EXPECT_EQ(s.At(0, 0), kBlack);
-    EXPECT_EQ(s.At(box.Size().cx / 2, 8), kNavy) << "the caption";
-    EXPECT_TRUE(Holds(s, RECT{20, 30, 60, 70}, 0xFF0000)) << "the stop icon's red";
-    EXPECT_TRUE(Holds(s, box.ButtonRect(0), 0xC0C0C0)) << "a grey button";
-    EXPECT_EQ(s.At(box.Size().cx - 8, box.ButtonRect(0).top - 4), kWhite) << "on the white client area";
-}
-
-TEST_F(MessageBoxViewTest, LongTextWrapsWithinTheScreen) {
-    std::string text;
-    for (int i = 0; i < 40; ++i) text += "word ";
-    const MessageBoxView box(text, "Caption", MB_OK, 640);
-    EXPECT_LE(box.Size().cx, 640);
-    EXPECT_GT(box.Size().cy, Box(MB_OK, "word").Size().cy + 16);
-    const MessageBoxView short_box = Box(MB_OK, "Hi");
-    EXPECT_LT(short_box.Size().cx, 300) << "a short text makes a small box";
 }
 
 }  // namespace

@@ -1,23 +1,22 @@
-// Pointer input as the X11 backend hands it to USER: which window gets
-// which message, when two presses make a double click, and what a
-// disabled window or the capture change.
+// Pointer input as a backend hands it to USER: which window gets which
+// message, when two presses make a double click, and what a disabled
+// window, a key between two clicks or the capture change.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "backend/x11/keyboard_map.h"
-#include "backend/x11/mouse_router.h"
+#include "user/context.h"
+#include "user/input.h"
+#include "user/mouse_router.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
 #include "user/user_system.h"
 
-#include <X11/keysym.h>
-
 namespace {
 
-using win16::x11::MouseButton;
-using win16::x11::MouseRouter;
-using win16::x11::PointerState;
+using win16::user::MouseButton;
+using win16::user::MouseRouter;
+using win16::user::PointerState;
 
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -116,6 +115,30 @@ TEST_F(MouseRouterTest, TwoPressesOnAnIconCloseInTimeAndPlaceAreADoubleClick) {
     EXPECT_EQ(got[4].message, static_cast<UINT>(WM_NCLBUTTONDOWN));
 }
 
+TEST_F(MouseRouterTest, AKeyBetweenTwoClicksKeepsThemFromPairing) {
+    // The first click opens the icon's menu, Esc closes it, and the next
+    // quick click must open the menu again rather than the window.
+    const HWND icon = Top("Plain", SW_SHOWMINIMIZED);
+    RECT r;
+    GetWindowRect(icon, &r);
+    MouseRouter& mouse = win16::user::Ctx().mouse;
+    const POINT at{r.left + 10, r.top + 10};
+    PointerState down;
+    down.left = true;
+    for (const bool key_between : {false, true}) {
+        SCOPED_TRACE(key_between ? "a key between" : "nothing between");
+        const uint32_t time = key_between ? 20'000 : 10'000;
+        mouse.Button(icon, at, MouseButton::kLeft, true, time, down);
+        mouse.Button(icon, at, MouseButton::kLeft, false, time + 20, PointerState{});
+        if (key_between) win16::user::PostInput(icon, WM_KEYDOWN, VK_ESCAPE, 0x00010001, at);
+        mouse.Button(icon, at, MouseButton::kLeft, true, time + 300, down);
+        mouse.Button(icon, at, MouseButton::kLeft, false, time + 320, PointerState{});
+        const std::vector<MSG> got = Mouse();
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[2].message, key_between ? static_cast<UINT>(WM_NCLBUTTONDOWN) : static_cast<UINT>(WM_NCLBUTTONDBLCLK));
+    }
+}
+
 TEST_F(MouseRouterTest, AClientAreaGetsDoubleClicksOnlyWhenItsClassAsks) {
     const HWND plain = Top("Plain"), doubles = Top("Doubles");
     for (HWND hwnd : {plain, doubles}) {
@@ -195,31 +218,6 @@ TEST_F(MouseRouterTest, TheLastLeftPressIsKeptForAMoveThatStartsWithIt) {
     const std::vector<MSG> got = Mouse();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[2].message, static_cast<UINT>(WM_NCRBUTTONDOWN));
-}
-
-TEST(KeyboardMapTest, KeysAndTheirMessageBits) {
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_a), 'A');
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_Z), 'Z');
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_7), '7');
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_Return), VK_RETURN);
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_F10), VK_F10);
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_KP_3), VK_NUMPAD0 + 3);
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_Left), VK_LEFT);
-    EXPECT_EQ(win16::x11::VirtualKeyOf(XK_Hiragana), 0) << "no key of Windows 3.1";
-    EXPECT_TRUE(win16::x11::IsExtendedKey(XK_Delete));
-    EXPECT_FALSE(win16::x11::IsExtendedKey(XK_KP_Delete));
-
-    win16::x11::KeyStroke stroke;
-    stroke.keycode = 38;  // 'A' on a PC keyboard: scan code 30
-    EXPECT_EQ(win16::x11::KeyLParam(stroke), 0x001E0001);
-    stroke.alt = true;
-    stroke.was_down = true;
-    EXPECT_EQ(win16::x11::KeyLParam(stroke), 0x601E0001);
-    stroke = {};
-    stroke.keycode = 113;
-    stroke.extended = true;
-    stroke.release = true;
-    EXPECT_EQ(static_cast<DWORD>(win16::x11::KeyLParam(stroke)), 0xC1690001u);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // text with its accelerator right-aligned, check marks at the left,
 // separators as lines, the highlighted item in the highlight colours and
 // grayed items in grey. It lays itself out, paints itself into a surface
-// and follows the keyboard and the mouse; the backend only hosts it.
+// and follows the keyboard and the mouse; a window of the menu class
+// (user/popup_menu.h) shows it.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-namespace win16::x11 {
+namespace win16::user {
 
 struct MenuLine {
     UINT command = 0;
@@ -71,4 +72,4 @@ private:
 // The lines of a menu of USER's, as they are now.
 std::vector<MenuLine> LinesOfMenu(HMENU menu);
 
-}  // namespace win16::x11
+}  // namespace win16::user

@@ -1,13 +1,14 @@
-#include "backend/x11/mouse_router.h"
+#include "user/mouse_router.h"
 
 #include <cstdlib>
 
 #include "user/context.h"
+#include "user/control_classes.h"
 #include "user/input.h"
 #include "user/metrics.h"
 #include "user/window_ops.h"
 
-namespace win16::x11 {
+namespace win16::user {
 namespace {
 
 constexpr UINT kMaNoActivateAndEat = 4;
@@ -42,7 +43,7 @@ WPARAM KeyFlags(const PointerState& s) {
 LPARAM Pack(POINT p) { return MAKELPARAM(p.x, p.y); }
 
 bool WantsDoubleClicks(HWND hwnd) {
-    const user::Window* w = user::FindWindowObject(hwnd);
+    const Window* w = FindWindowObject(hwnd);
     return w != nullptr && w->window_class != nullptr && (w->window_class->info.style & CS_DBLCLKS);
 }
 
@@ -54,6 +55,26 @@ struct Routed {
 
 }  // namespace
 
+void BringModalForward(HWND disabled) {
+    const auto forward = [disabled](HWND hwnd) {
+        return hwnd != disabled && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && !IsIconTitleWindow(hwnd);
+    };
+    for (HWND owned : Ctx().windows.OwnedBy(disabled)) {
+        if (forward(owned)) {
+            SetActiveWindow(owned);
+            return;
+        }
+    }
+    // A box without an owner disabled the whole task.
+    for (HWND top : Ctx().windows.TopLevel()) {
+        const Window* w = FindWindowObject(top);
+        if (forward(top) && w->window_class != nullptr && w->window_class->name == kDialogClass) {
+            SetActiveWindow(top);
+            return;
+        }
+    }
+}
+
 MouseRouter::MouseRouter(std::function<void(HWND)> on_disabled_press) : on_disabled_press_(std::move(on_disabled_press)) {}
 
 // The deepest visible and enabled window under the point, as WindowFromPoint
@@ -61,12 +82,12 @@ MouseRouter::MouseRouter(std::function<void(HWND)> on_disabled_press) : on_disab
 HWND MouseRouter::TargetAt(HWND top, POINT screen) const {
     HWND found = top;
     for (;;) {
-        const user::Window* w = user::FindWindowObject(found);
+        const Window* w = FindWindowObject(found);
         if (w == nullptr) return 0;
         HWND deeper = 0;
         for (HWND child : w->children) {
-            const user::Window* c = user::FindWindowObject(child);
-            if (c != nullptr && c->Visible() && Inside(user::WindowRectOnScreen(*c), screen)) {
+            const Window* c = FindWindowObject(child);
+            if (c != nullptr && c->Visible() && Inside(WindowRectOnScreen(*c), screen)) {
                 // A frame or a panel lets the press through to what it frames.
                 if (SendMessage(child, WM_NCHITTEST, 0, Pack(screen)) == HTTRANSPARENT) continue;
                 if (c->Enabled()) deeper = child;
@@ -85,12 +106,22 @@ bool MouseRouter::IsDoubleClick(HWND window, MouseButton button, uint32_t time_m
            std::abs(screen.x - c.screen.x) <= slack && std::abs(screen.y - c.screen.y) <= slack;
 }
 
+void MouseRouter::RepeatLastPress() {
+    if (!last_press_) return;
+    const Press press = *last_press_;
+    last_press_.reset();
+    last_click_ = press.click_before;
+    last_left_ = press.left_before;
+    Button(press.top, press.screen, press.button, true, press.time_ms, press.state);
+}
+
 void MouseRouter::Button(HWND top, POINT screen, MouseButton button, bool down, uint32_t time_ms, const PointerState& state) {
+    if (down) last_press_ = Press{top, screen, button, time_ms, state, last_click_, last_left_};
     const HWND captured = GetCapture();
     Routed r;
     r.target = captured != 0 ? captured : TargetAt(top, screen);
     if (r.target == 0) return;
-    const HWND target_top = user::TopLevelOf(r.target);
+    const HWND target_top = TopLevelOf(r.target);
     if (!IsWindowEnabled(target_top)) {
         if (down && on_disabled_press_) on_disabled_press_(target_top);
         return;
@@ -125,23 +156,23 @@ void MouseRouter::Button(HWND top, POINT screen, MouseButton button, bool down, 
     POINT at = screen;
     if (r.client) ScreenToClient(r.target, &at);
     const WPARAM wParam = r.client ? KeyFlags(state) : static_cast<WPARAM>(r.hit);
-    user::PostInput(r.target, ButtonMessage(button, r.client, which), wParam, Pack(at), screen);
+    PostInput(r.target, ButtonMessage(button, r.client, which), wParam, Pack(at), screen);
 }
 
 void MouseRouter::Motion(HWND top, POINT screen, const PointerState& state) {
     const HWND captured = GetCapture();
     const HWND target = captured != 0 ? captured : TargetAt(top, screen);
-    if (target == 0 || !IsWindowEnabled(user::TopLevelOf(target))) return;
+    if (target == 0 || !IsWindowEnabled(TopLevelOf(target))) return;
     LRESULT hit = HTCLIENT;
     if (captured == 0) hit = SendMessage(target, WM_NCHITTEST, 0, Pack(screen));
     if (!IsWindow(target)) return;
     POINT at = screen;
     if (hit == HTCLIENT) {
         ScreenToClient(target, &at);
-        user::PostInput(target, WM_MOUSEMOVE, KeyFlags(state), Pack(at), screen);
+        PostInput(target, WM_MOUSEMOVE, KeyFlags(state), Pack(at), screen);
     } else {
-        user::PostInput(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), Pack(at), screen);
+        PostInput(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), Pack(at), screen);
     }
 }
 
-}  // namespace win16::x11
+}  // namespace win16::user

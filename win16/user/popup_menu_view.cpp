@@ -1,13 +1,14 @@
-#include "backend/x11/popup_menu_view.h"
+#include "user/popup_menu_view.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "backend/x11/painter.h"
+#include "user/surface_painter.h"
+#include "user/text_layout.h"
 #include "kernel/cp932.h"
 
-namespace win16::x11 {
+namespace win16::user {
 namespace {
 
 constexpr int kFrame = 1;
@@ -196,4 +197,4 @@ MenuOutcome PopupMenuView::ButtonReleased(POINT p) {
     return outcome;
 }
 
-}  // namespace win16::x11
+}  // namespace win16::user

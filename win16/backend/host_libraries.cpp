@@ -1,0 +1,15 @@
+#include "backend/host_libraries.h"
+
+#include "backend/alsa/alsa_backend.h"
+#include "backend/freetype/freetype_backend.h"
+#include "gdi/font_rasterizer.h"
+#include "mmsystem/sound_system.h"
+
+namespace win16 {
+
+void PlugHostLibraries() {
+    gdi::SetHostRasterizer(freetype::CreateRasterizer);
+    mmsystem::SetHostSound(mmsystem::HostSound{alsa::MakeDevices, alsa::MakePcmSink});
+}
+
+}  // namespace win16

@@ -1,0 +1,11 @@
+// The host's sound and text libraries, handed to the core: ALSA plays what
+// sndPlaySound and the wave and MIDI functions play, fontconfig and
+// FreeType draw the text. The display is chosen apart (presentation_from_
+// environment.h), since it may be none at all.
+#pragma once
+
+namespace win16 {
+
+void PlugHostLibraries();
+
+}  // namespace win16

@@ -1,0 +1,30 @@
+// Pop-up menus as windows of the menu class ("#32768"): TrackPopup shows
+// one, holds the mouse and the keyboard in a tracking loop of its own until
+// the user chooses or leaves, and gives back the command chosen.
+#pragma once
+
+#include <optional>
+
+#include "win16/user.h"
+
+namespace win16::user {
+
+// What a backend is told of an open menu, to report or answer it.
+struct MenuRequest {
+    HWND owner = 0;  // the window whose menu it is
+    HMENU menu = 0;
+    POINT at{};      // where it was asked for, screen coordinates
+};
+
+// Pops `menu` up for `owner` at `screen_point` (above an icon, kept on
+// the screen) and tracks it: the command chosen (enabled or not), or 0
+// when the user left it, the owner went or WM_QUIT came.
+UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point);
+
+// Where the open menu shows the item `command`, on the screen; none when
+// no menu is open or it has no such item.
+std::optional<RECT> OpenMenuItemRect(UINT command);
+
+LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win16::user
