@@ -1,5 +1,6 @@
 #include "clock/caption.h"
 
+#include "clock/clocktick.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/program.h"
@@ -40,6 +41,12 @@ void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute) {
     }
     SetWindowText(hwnd, title);
     if (IconTitleWindow && !IsWindowVisible(IconTitleWindow)) ShowWindow(IconTitleWindow, SW_SHOWNOACTIVATE);
+}
+
+void UpdateCaptionNow(HWND hwnd) {
+    ClockSample now;
+    SampleClock(&now);
+    UpdateCaption(hwnd, now.Hour, now.Minute);
 }
 
 // The system's icon title window is found once, by its class and by being

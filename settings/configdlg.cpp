@@ -3,7 +3,6 @@
 #include "settings/configdlg.h"
 
 #include "clock/caption.h"
-#include "clock/clocktick.h"
 #include "clock/face.h"
 #include "res/resource.h"
 #include "settings/profile.h"
@@ -41,9 +40,7 @@ static void OpenConfig(HWND hDlg) {
 static SHORT Flipped(SHORT flag) { return flag == 1 ? 0 : 1; }
 
 static void RefreshCaption(void) {
-    ClockSample now;
-    SampleClock(&now);
-    UpdateCaption(MainWindow, now.Hour, now.Minute);
+    UpdateCaptionNow(MainWindow);
     InvalidateRect(MainWindow, NULL, FALSE);
 }
 
@@ -111,9 +108,7 @@ static void CancelConfig(HWND hDlg) {
     LoadSettings(hDlg);
     TitleShowsTime = !(Settings.CaptionType == IDC_CAPTION_NONE || Settings.CaptionType == IDC_CAPTION_ICONONLY ||
                        Settings.CaptionType == IDC_CAPTION_ICONPRODUCT);
-    ClockSample now;
-    SampleClock(&now);
-    UpdateCaption(MainWindow, now.Hour, now.Minute);
+    UpdateCaptionNow(MainWindow);
     QuitHelpIfOpen();
     HideIconIfAsked();
     EndDialog(hDlg, 0);

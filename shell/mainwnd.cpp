@@ -109,9 +109,7 @@ static void CreateClock(HWND hwnd) {
 
     LoadFaceIcons();
     TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);
-    ClockSample now;
-    SampleClock(&now);
-    if (Settings.HideIcon == 0) UpdateCaption(hwnd, now.Hour, now.Minute);
+    if (Settings.HideIcon == 0) UpdateCaptionNow(hwnd);
     SetAlarmCheckMarks(hwnd);
     SetTimer(hwnd, ClockTimerId, 500, NULL);
 }

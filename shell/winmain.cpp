@@ -18,7 +18,6 @@
 
 #include "alarm/notice.h"
 #include "clock/caption.h"
-#include "clock/clocktick.h"
 #include "clock/face.h"
 #include "res/resource.h"
 #include "settings/aboutdlg.h"
@@ -119,9 +118,7 @@ static void RestoreIconPosition(void) {
     placement.showCmd = SW_HIDE;
     SetWindowPlacement(MainWindow, &placement);
     if (Settings.HideIcon == 0) {
-        ClockSample now;
-        SampleClock(&now);
-        UpdateCaption(MainWindow, now.Hour, now.Minute);
+        UpdateCaptionNow(MainWindow);
     } else {
         SetWindowText(MainWindow, ProductCaption);
     }
