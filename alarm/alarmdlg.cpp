@@ -1,4 +1,4 @@
-// Dialog 1 works on a copy of the alarm (EditedAlarm); only Set and Clear
+// The alarm dialog works on a copy of the alarm (EditedAlarm); only Set and Clear
 // store into Settings and save. The date fields are read-only and move with
 // their spin bars; hour and minute can be typed as well.
 #include "alarm/alarmdlg.h"

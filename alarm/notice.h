@@ -1,5 +1,5 @@
-// The alarm notices: dialog 7 (a fixed text) and dialog 10 (the alarm's own
-// message), modeless, one at a time.
+// The alarm notices: DLG_ALARMNOTICE (a fixed text) and DLG_MESSAGENOTICE
+// (the alarm's own message), modeless, one at a time.
 #pragma once
 
 #include <windows.h>

@@ -143,7 +143,8 @@ typedef struct tagPROFILEFIELD {
 // what a first start keeps: a file with none of these keys is not read for
 // them, WaveVolume apart.
 static const PROFILEFIELD GeneralFields[] = {
-    {"IntervalTime", FIELD_CODED, 0, GENERAL(IntervalTime), IDC_INTERVAL_NONE, IDC_INTERVAL_30MIN, CODED(IntervalCodes)},
+    {"IntervalTime", FIELD_CODED, 0, GENERAL(IntervalTime), IDC_INTERVAL_NONE, IDC_INTERVAL_30MIN,
+     CODED(IntervalCodes)},
     {"PreChime", FIELD_NUMBER, 0, GENERAL(PreChime), 1, 1, PLAIN},
     {"NEndingOfWord", FIELD_NUMBER, 0, GENERAL(NEndingOfWord), 0, 0, PLAIN},
     {"HourZero", FIELD_NUMBER, FIELD_WRITE_ONLY, GENERAL(ZeroHto12H), 0, 0, PLAIN},

@@ -44,7 +44,8 @@ void BuildSystemMenu(HWND hwnd) {
 }
 
 void SetAlarmCheckMark(HWND hwnd, int index, SHORT enable) {
-    CheckMenuItem(GetSystemMenu(hwnd, FALSE), IDM_ALARM(index), MF_BYCOMMAND | (enable == 1 ? MF_CHECKED : MF_UNCHECKED));
+    UINT mark = enable == 1 ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(GetSystemMenu(hwnd, FALSE), IDM_ALARM(index), MF_BYCOMMAND | mark);
 }
 
 static void SpeakAndStayIcon(HWND hwnd) {
