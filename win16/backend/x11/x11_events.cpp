@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 
 #include "backend/x11/host_placement.h"
-#include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
 #include "user/input.h"
@@ -14,10 +13,6 @@ namespace {
 // The most events handled in one go, so that a flood of them cannot keep
 // the program's own messages waiting.
 constexpr int kEventBatch = 256;
-
-bool IsPointerOrKey(int type) {
-    return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress || type == KeyRelease;
-}
 
 user::PointerState StateOf(unsigned int state, int button, bool press) {
     user::PointerState s;
@@ -75,14 +70,7 @@ void X11Presentation::Dispatch(short) {
 }
 
 void X11Presentation::Handle(XEvent& event) {
-    routed_press_ = false;
-    if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
-        tracker_->OnEvent(event);
-    } else {
-        RouteToWindows(event);
-    }
-    // A press or a key that a move took breaks a double click too.
-    if ((event.type == ButtonPress || event.type == KeyPress) && !routed_press_) user::Ctx().mouse.ForgetClicks();
+    RouteToWindows(event);
 }
 
 void X11Presentation::RouteToWindows(XEvent& event) {
@@ -90,8 +78,11 @@ void X11Presentation::RouteToWindows(XEvent& event) {
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
     switch (event.type) {
         case ButtonPress:
-            routed_press_ = true;
+            NoteUserInput(event.xbutton.time);
             HandleButton(event.xbutton);
+            // A click gives the keyboard to the window it activated, or to
+            // the active one that came up without it.
+            if (it != windows_.end() && it->second == GetActiveWindow()) FocusHost(it->second, true);
             break;
         case ButtonRelease:
             HandleButton(event.xbutton);
@@ -100,6 +91,9 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             HandleMotion(event.xmotion);
             break;
         case KeyPress:
+            NoteUserInput(event.xkey.time);
+            HandleKey(event.xkey);
+            break;
         case KeyRelease:
             HandleKey(event.xkey);
             break;

@@ -6,7 +6,6 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
-#include "backend/x11/move_tracker.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
@@ -112,8 +111,28 @@ void X11Presentation::ShowHost(HWND hwnd) {
         PlaceHost(hwnd);
     }
     LoadWholeSurface(hwnd, *host);
+    const bool may_focus = hwnd == GetActiveWindow() && MayTakeKeyboard();
+    if (host->Hints().takes_focus && !host->Mapped()) SetUserTime(*x_, host->Id(), may_focus ? last_input_time_ : 0);
     host->Map();
-    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+    if (may_focus) FocusHost(hwnd);
+}
+
+// A window of the program that comes up, or is raised, by itself (an alarm
+// notice) does not take the keyboard from another program that has it;
+// after the user's own press or key here it does.
+bool X11Presentation::MayTakeKeyboard() {
+    constexpr auto kUserAction = std::chrono::seconds(1);
+    if (std::chrono::steady_clock::now() - last_input_ < kUserAction) return true;
+    if (x_focus_ != None) return true;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x_->Dpy(), &focus, &revert);
+    return focus == None || focus == PointerRoot || focus == x_->Root() || windows_.contains(focus);
+}
+
+void X11Presentation::NoteUserInput(unsigned long x_time) {
+    last_input_ = std::chrono::steady_clock::now();
+    last_input_time_ = x_time;
 }
 
 void X11Presentation::PlaceHost(HWND hwnd) {
@@ -152,9 +171,11 @@ void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
     }
 }
 
-void X11Presentation::FocusHost(HWND hwnd) {
+// A window that does not take the keyboard by itself (an icon) still takes
+// it when clicked, so that Alt+Space opens its menu.
+void X11Presentation::FocusHost(HWND hwnd, bool clicked) {
     HostWindow* host = Host(hwnd);
-    if (host == nullptr || !host->Hints().takes_focus || x_->Dead()) return;
+    if (host == nullptr || !(host->Hints().takes_focus || clicked) || x_->Dead()) return;
     if (!host->Viewable()) {
         focus_when_mapped_ = hwnd;
         return;
@@ -166,7 +187,6 @@ void X11Presentation::FocusHost(HWND hwnd) {
 }
 
 void X11Presentation::WindowDestroyed(HWND hwnd) {
-    if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
     if (hwnd == pointer_holder_) ReleasePointer();
     if (HostWindow* host = Host(hwnd)) {
         windows_.erase(host->Id());
@@ -212,7 +232,7 @@ void X11Presentation::WindowRaised(HWND hwnd) {
     if (host->Mapped()) host->Raise();
     // The title stays above its icon.
     if (HostWindow* title = Host(w->icon_title); title != nullptr && title->Mapped()) title->Raise();
-    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+    if (hwnd == GetActiveWindow() && MayTakeKeyboard()) FocusHost(hwnd);
 }
 
 void X11Presentation::WindowPixelsChanged(HWND hwnd) {
@@ -271,16 +291,13 @@ void X11Presentation::ReleasePointer() {
     pointer_holder_ = 0;
 }
 
-void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
-    if (lost_) {
-        Fallback().TrackMoveOrSize(hwnd, command, screen_point);
-        return;
-    }
-    // Sizing is the window manager's.
-    if ((command & 0xFFF0) != SC_MOVE || Host(hwnd) == nullptr) return;
-    const bool by_mouse = (command & 0x000F) == HTCAPTION;
-    MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
-    tracker.Run();
+void X11Presentation::PreviewPlace(HWND hwnd, POINT origin) {
+    HostWindow* host = Host(hwnd);
+    if (host != nullptr && !lost_) host->Place(mapping_.ToRoot(origin), host->Size());
+}
+
+void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
+    if (!lost_) SetHostShown(hwnd, shown);
 }
 
 void X11Presentation::Beep(UINT) {
@@ -298,7 +315,6 @@ void X11Presentation::HandleConnectionLost() {
     user::AnswerOpenBoxesByDefault();
     grabbed_ = false;
     pointer_holder_ = 0;
-    if (tracker_ != nullptr) tracker_->ConnectionLost();
     windows_.clear();
     hosts_.clear();
     // The program closes as if the user had closed it: it saves what it
