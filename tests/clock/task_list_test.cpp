@@ -5,6 +5,8 @@
 #include "alarm/ring.h"
 #include "dialog_helpers.h"
 #include "shell/mainwnd.h"
+#include "shell/program.h"
+#include "alarm/notice.h"
 
 namespace {
 

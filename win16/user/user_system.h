@@ -26,7 +26,5 @@ void StopUser();
 // is told to end.
 void ScreenGone();
 
-// The running presentation backend.
-Presentation& CurrentPresentation();
 
 }  // namespace win16::user
