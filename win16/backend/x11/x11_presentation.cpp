@@ -7,6 +7,7 @@
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
 #include "backend/x11/move_tracker.h"
+#include "backend/x11/window_manager.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
@@ -76,6 +77,13 @@ WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
         hints.modal = !IsWindowEnabled(w.owner);
     }
     hints.resizable = role == WindowRole::kNormal && (w.style & WS_THICKFRAME);
+    // A manager that speaks EWMH honours the undecorated utility window;
+    // others (twm) would frame the icon and its title and push the title
+    // off the screen, and without a manager it makes no difference.
+    hints.unmanaged = OverridesRedirect(role) || (IsIconRole(role) && !AskManager(*x_).ewmh);
+    hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || (w.style & WS_CAPTION) == WS_CAPTION);
+    hints.functions.resize = hints.resizable;
+    hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
     hints.topmost = w.Topmost();
     hints.takes_focus = IsDialogRole(role) || role == WindowRole::kNormal;
     const HostPlacement placement = PlacementOf(w, role);
@@ -165,6 +173,16 @@ void X11Presentation::FocusHost(HWND hwnd) {
     x_->Quietly([&] { XSetInputFocus(x_->Dpy(), host->Id(), RevertToParent, CurrentTime); });
 }
 
+// The clock's windows minimize as icons of their own and have no place
+// in a manager's list of iconified windows, where the user would lose
+// them: whatever the manager iconifies comes straight back, the icon and
+// a dialog together (a manager may iconify a dialog's owner with it).
+void X11Presentation::RestoreIconified() {
+    for (const auto& [hwnd, host] : hosts_) {
+        if (host->Mapped() && !host->Hints().unmanaged && ManagerIconified(*x_, host->Id())) Deiconify(*x_, host->Id());
+    }
+}
+
 void X11Presentation::WindowDestroyed(HWND hwnd) {
     if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
     if (hwnd == pointer_holder_) ReleasePointer();
@@ -208,6 +226,7 @@ void X11Presentation::WindowRaised(HWND hwnd) {
     HostWindow* host = Host(hwnd);
     const user::Window* w = user::FindWindowObject(hwnd);
     if (lost_ || host == nullptr || w == nullptr) return;
+    RestoreIconified();
     host->SetTopmost(w->Topmost());
     if (host->Mapped()) host->Raise();
     // The title stays above its icon.

@@ -90,6 +90,7 @@ private:
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
     void FocusHost(HWND hwnd);
+    void RestoreIconified();
 
     bool ButtonMessageWaiting() const;
     bool NextEventWaits();
