@@ -34,6 +34,15 @@ xdotool windowminimize "$dlg"
 sleep 0.3
 wait_for 5 viewable "$dlg" || fail "the alarm dialog stays minimized"
 wait_for 5 viewable "$icon" || fail "the icon stays minimized with its dialog"
+# A drag on its caption moves it (the manager's move where one runs), and
+# the clicks after land where it went.
+xdotool mousemove $((dlg_x + 60)) $((dlg_y - 10)) mousedown 1
+for step in 1 2 3 4 5; do sleep 0.05; xdotool mousemove $((dlg_x + 60 + step * 8)) $((dlg_y - 10 + step * 6)); done
+xdotool mouseup 1
+wait_for 5 test "$(xdotool getwindowgeometry --shell "$dlg" | grep '^X=')" = "X=$((dlg_x - 4 + 40))" ||
+    fail "the caption drag left the dialog at $(xdotool getwindowgeometry "$dlg")"
+measure_dialog "$dlg" 268 142
+unit_x=$dlg_x; unit_y=$dlg_y
 type_into 48 12 12 12 10   # hour
 type_into 76 12 12 12 59   # minute
 click_control 60 56 37 12  # the weekday list drops; 月～金 is the last but two

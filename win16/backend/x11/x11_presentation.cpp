@@ -298,8 +298,30 @@ void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_poin
     // Sizing is the window manager's.
     if ((command & 0xFFF0) != SC_MOVE || Host(hwnd) == nullptr) return;
     const bool by_mouse = (command & 0x000F) == HTCAPTION;
+    if (by_mouse && HandMoveToManager(hwnd)) return;
     MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
     tracker.Run();
+}
+
+// A caption dragged while the button is still down is the manager's to
+// follow where it offers that (its snapping and edges then apply); an
+// icon keeps its own loop, which tells a click from a drag.
+bool X11Presentation::HandMoveToManager(HWND hwnd) {
+    const HostWindow* host = Host(hwnd);
+    const user::PressRecord& press = user::Ctx().mouse.LastLeftPress();
+    if (host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || press.released || press.window == 0 ||
+        user::TopLevelOf(press.window) != hwnd || !AskManager(*x_).move_request) {
+        return false;
+    }
+    Window child = None;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    Window root = None;
+    if (!XQueryPointer(x_->Dpy(), host->Id(), &root, &child, &root_x, &root_y, &x, &y, &buttons) || !(buttons & Button1Mask)) {
+        return false;
+    }
+    StartManagerMove(*x_, host->Id(), POINT{root_x, root_y}, Button1);
+    return true;
 }
 
 void X11Presentation::Beep(UINT) {

@@ -91,6 +91,7 @@ private:
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
     void FocusHost(HWND hwnd);
     void RestoreIconified();
+    bool HandMoveToManager(HWND hwnd);
 
     bool ButtonMessageWaiting() const;
     bool NextEventWaits();
