@@ -139,18 +139,4 @@ make_wave() {  # path
     printf 'RIFF\210\000\000\000WAVEfmt \020\000\000\000\001\000\001\000\021\053\000\000\021\053\000\000\001\000\010\000data\144\000\000\000' > "$1"
     head -c 100 /dev/zero | tr '\0' '\200' >> "$1"
 }
-# No frame of the manager's around a window: it is the root's child, or
-# alone in a parent (the manager's frame) of its own size.
-unframed() {  # window
-    parent=$(xwininfo -tree -id "$1" | awk '/Parent window id/ {print $4}')
-    root=$(xwininfo -root | awk '/Window id/ {print $4}')
-    [ "$parent" = "$root" ] && return 0
-    [ "$(size_of "$parent")" = "$(size_of "$1")" ]
-}
-size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-# The Motif functions offer neither to minimize nor to maximize it.
-offers_no_minimize() {  # window
-    functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= 0x[0-9a-f]*, \(0x[0-9a-f]*\),.*/\1/p')
-    [ -n "$functions" ] && [ $((functions & 0x18)) -eq 0 ]
-}
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }

@@ -40,7 +40,8 @@ struct ManagerFunctions {
 struct WindowHints {
     WindowRole role = WindowRole::kNormal;
     // Kept from the window manager altogether (override-redirect): menus,
-    // drop-down lists, and icons where no manager would leave them unframed.
+    // drop-down lists, and icons and dialogs where the manager would frame
+    // them.
     bool unmanaged = false;
     ManagerFunctions functions;
     std::string title;       // UTF-8

@@ -77,10 +77,12 @@ WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
         hints.modal = !IsWindowEnabled(w.owner);
     }
     hints.resizable = role == WindowRole::kNormal && (w.style & WS_THICKFRAME);
-    // A manager that speaks EWMH honours the undecorated utility window;
-    // others (twm) would frame the icon and its title and push the title
-    // off the screen, and without a manager it makes no difference.
-    hints.unmanaged = OverridesRedirect(role) || (IsIconRole(role) && !AskManager(*x_).ewmh);
+    // A manager that speaks EWMH honours the Motif hints and leaves the
+    // clock's own frames alone; others (twm) would put a frame of theirs
+    // around a dialog's and around the icon and its title, pushing the
+    // title off the screen. Where none runs at all it makes no difference.
+    // A normal window stays the manager's, which sizes it.
+    hints.unmanaged = OverridesRedirect(role) || ((IsIconRole(role) || IsDialogRole(role)) && !AskManager(*x_).ewmh);
     hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || (w.style & WS_CAPTION) == WS_CAPTION);
     hints.functions.resize = hints.resizable;
     hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
