@@ -25,6 +25,24 @@ menu 5  # アラーム１
 find_dialog '^アラーム 1 のセット（セットされていません）$' 268 142
 unit_x=$dlg_x; unit_y=$dlg_y; unit_w=$dlg_w; unit_h=$dlg_h
 shot alarm_dialog
+# Its own caption says which alarm it is: no frame of a manager's covers
+# it, and no manager's minimize loses it or the icon.
+unframed "$dlg" || fail "the alarm dialog is framed: $(xwininfo -tree -id "$dlg")"
+unframed "$icon" || fail "the icon is framed: $(xwininfo -tree -id "$icon")"
+offers_no_minimize "$dlg" || fail "the alarm dialog offers to minimize: $(xprop -id "$dlg" _MOTIF_WM_HINTS)"
+xdotool windowminimize "$dlg"
+sleep 0.3
+wait_for 5 viewable "$dlg" || fail "the alarm dialog stays minimized"
+wait_for 5 viewable "$icon" || fail "the icon stays minimized with its dialog"
+# A drag on its caption moves it (the manager's move where one runs), and
+# the clicks after land where it went.
+xdotool mousemove $((dlg_x + 60)) $((dlg_y - 10)) mousedown 1
+for step in 1 2 3 4 5; do sleep 0.05; xdotool mousemove $((dlg_x + 60 + step * 8)) $((dlg_y - 10 + step * 6)); done
+xdotool mouseup 1
+wait_for 5 test "$(xdotool getwindowgeometry --shell "$dlg" | grep '^X=')" = "X=$((dlg_x - 4 + 40))" ||
+    fail "the caption drag left the dialog at $(xdotool getwindowgeometry "$dlg")"
+measure_dialog "$dlg" 268 142
+unit_x=$dlg_x; unit_y=$dlg_y
 type_into 48 12 12 12 10   # hour
 type_into 76 12 12 12 59   # minute
 click_control 60 56 37 12  # the weekday list drops; 月～金 is the last but two
@@ -45,6 +63,7 @@ click_control 116 104 88 8   # ウインドウを表示
 title_text | grep -q "10:58" || fail "too slow: the alarm minute came before セットする"
 click_control 216 8 44 16    # セットする
 wait_for 5 has_product_box || fail "no box after セットする"
+unframed "$(product_box)" || fail "the message box is framed"
 xdotool search --onlyvisible --name '^アラーム 1 のセット' >/dev/null && fail "the alarm dialog stays on the screen behind its box"
 shot alarm_set_box
 xdotool key Return
@@ -64,6 +83,8 @@ near "$dlg_w" $((148 * unit_w / 268)) && near "$dlg_h" $((48 * unit_h / 142)) ||
     fail "the notice is ${dlg_w}x$dlg_h, not dialog 7"
 wait_for 5 sounds_heard 3 WPIPIPI || fail "not three beeps: $(cat sound.log)"
 shot notice
+unframed "$dlg" || fail "the notice is framed"
+offers_no_minimize "$dlg" || fail "the notice offers to minimize: $(xprop -id "$dlg" _MOTIF_WM_HINTS)"
 sleep 1.2  # a notice never closes by itself
 [ "$(product_box)" = "$dlg" ] || fail "the notice went by itself"
 stopped=$(stops)

@@ -55,6 +55,10 @@ xprop -id "$icon" _NET_WM_STATE | grep -q SKIP_TASKBAR || { echo "icon shows in 
 xprop -id "$title" _NET_WM_NAME | grep -q '"10:07"' || { echo "title:"; xprop -id "$title" _NET_WM_NAME; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 [ "$WIDTH" -eq 36 ] && [ "$HEIGHT" -eq 36 ] || { echo "icon is ${WIDTH}x$HEIGHT"; exit 1; }
+# A desktop icon under any manager: no frame of its, and the title on the screen.
+unframed "$icon" && unframed "$title" || { echo "framed:"; xwininfo -tree -id "$icon"; xwininfo -tree -id "$title"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$title")"
+[ $((Y + HEIGHT)) -le 768 ] || { echo "the title is off the screen at $X,$Y"; exit 1; }
 
 # 時刻を聞く, the menu's first item.
 menu 1

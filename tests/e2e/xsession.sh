@@ -1,4 +1,5 @@
-# Sourced by the dialog scripts: an Xvfb of its own, a scratch directory
+# Sourced by the dialog scripts: an Xvfb of its own (and the window manager
+# NOZOS_TEST_WM names), a scratch directory
 # holding the clock with its help viewer and help file, and the moves of a
 # person at the desktop (the icon's menu, clicks at dialog units, typing).
 # The caller sets build (the build directory) and shots (where the
@@ -12,7 +13,9 @@ rm -f "$shots"/*.png
 
 dir=$(mktemp -d)
 xvfb=""; pid=""
+. "$(dirname "$0")/../x11/window_manager.sh"
 cleanup() {
+    stop_window_manager 2>/dev/null
     [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
     [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
     rm -rf "$dir"
@@ -33,6 +36,7 @@ wait_for 5 test -s "$dir/display" || { echo "Xvfb did not start:"; cat "$dir/xvf
 DISPLAY=:$(tr -d '\n' <"$dir/display")
 export DISPLAY
 wait_for 5 xprop -root || { echo "no X server"; exit 1; }
+start_window_manager
 
 for file in nozos winhelp nozo.hlp; do cp "$build/$file" "$dir/"; done
 mkdir -m 700 "$dir/run"
@@ -138,3 +142,4 @@ make_wave() {  # path
     printf 'RIFF\210\000\000\000WAVEfmt \020\000\000\000\001\000\001\000\021\053\000\000\021\053\000\000\001\000\010\000data\144\000\000\000' > "$1"
     head -c 100 /dev/zero | tr '\0' '\200' >> "$1"
 }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }

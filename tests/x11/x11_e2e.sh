@@ -92,13 +92,16 @@ check "_NET_WM_NAME is the title in UTF-8" has_prop "$ICON" _NET_WM_NAME 'Demo C
 check "WM_NAME carries the title too" has_prop "$ICON" WM_NAME 'Demo Clock･S'
 check "xdotool finds it by name" sh -c "xdotool search --name 'Demo Clock' | grep -q $ICON"
 check "the icon is a utility window" has_prop "$ICON" _NET_WM_WINDOW_TYPE UTILITY
-for state in SKIP_TASKBAR SKIP_PAGER STICKY; do
+for state in SKIP_TASKBAR SKIP_PAGER; do
     check "the icon is $state" has_prop "$ICON" _NET_WM_STATE "$state"
 done
+# openbox keeps a window on every desktop by _NET_WM_DESKTOP alone and
+# drops STICKY from the state it writes back.
+[ -z "${NOZOS_TEST_WM:-}" ] && check "the icon is STICKY" has_prop "$ICON" _NET_WM_STATE STICKY
 check "the icon is on every desktop" has_prop "$ICON" _NET_WM_DESKTOP 4294967295
-check "the icon is undecorated" has_prop "$ICON" _MOTIF_WM_HINTS '0x2, 0x0, 0x0'
+check "the icon is undecorated and offers only move and close" has_prop "$ICON" _MOTIF_WM_HINTS '0x3, 0x24, 0x0'
 check "the icon does not take the focus" has_prop "$ICON" WM_HINTS 'input or input focus: False'
-check "the title is undecorated too" has_prop "$TITLE" _MOTIF_WM_HINTS '0x2, 0x0, 0x0'
+check "the title is undecorated and offers nothing" has_prop "$TITLE" _MOTIF_WM_HINTS '0x3, 0x0, 0x0'
 check "the title skips the task bar" has_prop "$TITLE" _NET_WM_STATE SKIP_TASKBAR
 
 # --- Where and what ----------------------------------------------------------

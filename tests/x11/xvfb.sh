@@ -1,5 +1,6 @@
 # Sourced by the X11 test scripts: starts an Xvfb of its own on a display
-# that it picks itself, exports DISPLAY, and stops it when the script ends.
+# that it picks itself, exports DISPLAY, and stops it when the script ends;
+# the window manager NOZOS_TEST_WM names runs on it.
 # Exits 77 (skipped) where Xvfb is not installed.
 
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -7,9 +8,11 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 77
 fi
 
+. "$(dirname "$0")/../x11/window_manager.sh"
 XVFB_DIR=$(mktemp -d)
 XVFB_PID=
 stop_xvfb() {
+    stop_window_manager
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
@@ -30,9 +33,10 @@ start_xvfb() {
             export DISPLAY
             # Named, it may still be setting up: wait until it answers.
             for _ in $(seq 100); do
-                xprop -root >/dev/null 2>&1 && return 0
+                xprop -root >/dev/null 2>&1 && break
                 sleep 0.05
             done
+            start_window_manager
             return 0
         fi
         sleep 0.05

@@ -154,6 +154,7 @@ void TrackMove(HWND hwnd, UINT command, POINT screen_point) {
         // The button came up before the program got round to the press.
         if (press.released) Release(move, press.release_screen);
     }
+    if (move.state == MoveState::kTracking && move.by_mouse && !IsIconic(hwnd) && Screen().MoveByHost(hwnd)) return;
     if (move.state == MoveState::kTracking) {
         SetCapture(hwnd);
         Screen().HoldPointer(hwnd);

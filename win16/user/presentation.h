@@ -9,7 +9,8 @@
 // comes in through an EventSource (user/event_loop.h) and user/input.h.
 //
 //   surfaces:  WindowCreated/Destroyed/Changed/Raised, WindowPixelsChanged
-//   a move:    PreviewPlace, PreviewShown (shown on its way, placed at the end)
+//   a move:    MoveByHost (a manager's own move), or PreviewPlace, PreviewShown
+//              (shown on its way, placed at the end)
 //   input:     HoldPointer/ReleasePointer (a menu's or a move's grab), KeyCharacters
 //   the host:  Screen, IconTitleSize, Beep
 //   reports:   MessageBoxOpened/Closed, MenuOpened/Closed
@@ -98,6 +99,10 @@ public:
     // hides it for the while (an icon's title during a drag).
     virtual void PreviewPlace(HWND hwnd, POINT origin) {}
     virtual void PreviewShown(HWND hwnd, bool shown) {}
+    // A caption dragged with the button still down may be the host's to
+    // move (a window manager's own move, with its snapping and edges):
+    // true when the host took it; the new place comes back as input.
+    virtual bool MoveByHost(HWND hwnd) { return false; }
 
     virtual void Beep(UINT alert) = 0;
 

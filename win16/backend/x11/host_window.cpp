@@ -14,7 +14,7 @@ HostWindow::HostWindow(X11Connection& x, const WindowHints& hints, const ScreenM
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kHostEventMask;
-    attributes.override_redirect = OverridesRedirect(hints_.role) ? True : False;
+    attributes.override_redirect = hints_.unmanaged ? True : False;
     const unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect;
     window_ = XCreateWindow(dpy, x_.Root(), hints_.position.x, hints_.position.y, static_cast<unsigned>(hints_.size.cx),
                             static_cast<unsigned>(hints_.size.cy), 0, CopyFromParent, InputOutput, CopyFromParent, mask,
@@ -47,7 +47,7 @@ void HostWindow::Withdraw() {
     if (!mapped_ || x_.Dead()) return;
     // Withdrawn, not just unmapped: the window manager forgets it until the
     // next map instead of keeping it as iconified.
-    if (OverridesRedirect(hints_.role)) {
+    if (hints_.unmanaged) {
         XUnmapWindow(x_.Dpy(), window_);
     } else {
         XWithdrawWindow(x_.Dpy(), window_, x_.ScreenNumber());
@@ -66,7 +66,7 @@ void HostWindow::Place(POINT root, SIZE device) {
     hints_.size = device;
     // A window the manager keeps at a fixed size must be told its new size
     // first, or it would refuse it.
-    if (resized && !OverridesRedirect(hints_.role)) SetSizeHints(x_, window_, hints_);
+    if (resized && !hints_.unmanaged) SetSizeHints(x_, window_, hints_);
     last_place_request_ = NextRequest(x_.Dpy());
     XMoveResizeWindow(x_.Dpy(), window_, root.x, root.y, static_cast<unsigned>(device.cx), static_cast<unsigned>(device.cy));
     if (resized) image_ = std::make_unique<FrameImage>(x_, device.cx, device.cy);
@@ -89,7 +89,7 @@ void HostWindow::SetTitle(const std::string& utf8) {
 void HostWindow::SetTopmost(bool topmost) {
     if (hints_.topmost == topmost || x_.Dead()) return;
     hints_.topmost = topmost;
-    if (mapped_ && !OverridesRedirect(hints_.role)) SetAbove(x_, window_, topmost);
+    if (mapped_ && !hints_.unmanaged) SetAbove(x_, window_, topmost);
     XFlush(x_.Dpy());
 }
 

@@ -71,6 +71,6 @@ private:
 
 // Every X window of the program listens for these.
 constexpr long kHostEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                                PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+                                PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | PropertyChangeMask;
 
 }  // namespace win16::x11

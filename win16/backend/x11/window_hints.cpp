@@ -10,7 +10,11 @@ namespace win16::x11 {
 namespace {
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifFunctions = 1L << 0;
 constexpr long kMotifDecorations = 1L << 1;
+constexpr long kMotifResize = 1L << 1;
+constexpr long kMotifMove = 1L << 2;
+constexpr long kMotifClose = 1L << 5;
 
 void SetCardinal(X11Connection& x, Window window, ::Atom property, unsigned long value) {
     const long data = static_cast<long>(value);
@@ -55,7 +59,7 @@ void SetTextProperty(X11Connection& x, Window window, ::Atom property, const std
 
 std::vector<::Atom> StatesOf(const Atoms& a, const WindowHints& hints) {
     std::vector<::Atom> states;
-    if (hints.role == WindowRole::kIcon || hints.role == WindowRole::kIconTitle) {
+    if (IsIconRole(hints.role)) {
         states = {a.state_skip_taskbar, a.state_skip_pager, a.state_sticky};
     }
     if (hints.modal) states.push_back(a.state_modal);
@@ -63,8 +67,11 @@ std::vector<::Atom> StatesOf(const Atoms& a, const WindowHints& hints) {
     return states;
 }
 
-bool Undecorated(WindowRole role) {
-    return role == WindowRole::kIcon || role == WindowRole::kIconTitle || role == WindowRole::kBareDialog;
+void SetMotifHints(X11Connection& x, Window window, const ManagerFunctions& f) {
+    const long functions = (f.move ? kMotifMove : 0) | (f.resize ? kMotifResize : 0) | (f.close ? kMotifClose : 0);
+    const long motif[5] = {kMotifFunctions | kMotifDecorations, functions, 0, 0, 0};
+    const ::Atom property = x.AtomTable().motif_wm_hints;
+    XChangeProperty(x.Dpy(), window, property, property, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
 }
 
 }  // namespace
@@ -127,14 +134,8 @@ void ApplyHints(X11Connection& x, Window window, const WindowHints& hints) {
     SetAtoms(x, window, a.net_wm_window_type, {TypeOf(a, hints.role)});
     const std::vector<::Atom> states = StatesOf(a, hints);
     if (!states.empty()) SetAtoms(x, window, a.net_wm_state, states);
-    if (hints.role == WindowRole::kIcon || hints.role == WindowRole::kIconTitle) {
-        SetCardinal(x, window, a.net_wm_desktop, 0xFFFFFFFFUL);
-    }
-    if (Undecorated(hints.role)) {
-        const long motif[5] = {kMotifDecorations, 0, 0, 0, 0};
-        XChangeProperty(dpy, window, a.motif_wm_hints, a.motif_wm_hints, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(motif), 5);
-    }
+    if (IsIconRole(hints.role)) SetCardinal(x, window, a.net_wm_desktop, 0xFFFFFFFFUL);
+    SetMotifHints(x, window, hints.functions);
     if (hints.transient_for != None) XSetTransientForHint(dpy, window, hints.transient_for);
 }
 

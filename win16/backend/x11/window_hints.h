@@ -14,9 +14,9 @@ namespace win16::x11 {
 enum class WindowRole {
     kIcon,        // a minimized top-level window: small, undecorated, on every desktop, not in the task bar
     kIconTitle,   // the title beneath it, the same kind of window
-    kDialog,      // owned or modal: decorated, transient for its owner, not resizable
-    kBareDialog,  // a dialog without a caption: undecorated, drawn whole, otherwise a dialog
-    kNormal,      // a decorated top-level window
+    kDialog,      // owned or modal: transient for its owner, not resizable
+    kBareDialog,  // a dialog without a caption, otherwise a dialog
+    kNormal,      // any other top-level window
     kPopup,       // a window without caption that pops up (a drop-down list): the window manager leaves it alone
     kMenu,        // the system's pop-up menu
 };
@@ -24,10 +24,26 @@ enum class WindowRole {
 constexpr bool IsDialogRole(WindowRole role) {
     return role == WindowRole::kDialog || role == WindowRole::kBareDialog;
 }
+constexpr bool IsIconRole(WindowRole role) { return role == WindowRole::kIcon || role == WindowRole::kIconTitle; }
 constexpr bool OverridesRedirect(WindowRole role) { return role == WindowRole::kPopup || role == WindowRole::kMenu; }
+
+// What the window manager may do to a window it manages. Every window
+// draws its own caption and frame and minimizes and maximizes itself as
+// USER's windows do, so the manager decorates none and never iconifies or
+// maximizes one: a window the manager iconified would be lost to the user.
+struct ManagerFunctions {
+    bool move = false;
+    bool resize = false;
+    bool close = false;
+};
 
 struct WindowHints {
     WindowRole role = WindowRole::kNormal;
+    // Kept from the window manager altogether (override-redirect): menus,
+    // drop-down lists, and icons and dialogs where the manager would frame
+    // them.
+    bool unmanaged = false;
+    ManagerFunctions functions;
     std::string title;       // UTF-8
     std::string res_name;    // WM_CLASS instance: the module's name
     std::string res_class;   // WM_CLASS class: the window class's name, UTF-8

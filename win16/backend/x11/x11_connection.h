@@ -21,6 +21,7 @@ struct Atoms {
     Atom net_wm_window_type, type_normal, type_dialog, type_utility, type_popup_menu;
     Atom net_wm_state, state_skip_taskbar, state_skip_pager, state_sticky, state_modal, state_above;
     Atom motif_wm_hints, net_workarea, net_active_window, net_current_desktop, net_wm_user_time;
+    Atom net_supported, net_supporting_wm_check, net_wm_moveresize, wm_state;
 };
 
 // How the Windows screen maps onto the X screen: Windows' (0, 0) is the

@@ -112,6 +112,10 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             break;
         case UnmapNotify:
             if (host != nullptr) host->NoteViewable(false);
+            if (host != nullptr && host->Mapped()) RestoreIconified();
+            break;
+        case PropertyNotify:
+            if (host != nullptr && host->Mapped() && event.xproperty.atom == x_->AtomTable().wm_state) RestoreIconified();
             break;
         case ConfigureNotify:
             HandleConfigure(event.xconfigure);
@@ -160,7 +164,7 @@ void X11Presentation::HandleMotion(XMotionEvent& e) {
 void X11Presentation::HandleConfigure(XConfigureEvent& e) {
     const auto it = windows_.find(e.window);
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
-    if (host == nullptr || OverridesRedirect(host->Hints().role) || e.serial < host->LastPlaceRequest()) return;
+    if (host == nullptr || host->Hints().unmanaged || e.serial < host->LastPlaceRequest()) return;
     POINT root{e.x, e.y};
     if (!e.send_event) {
         // Inside the manager's frame the position is the frame's business.

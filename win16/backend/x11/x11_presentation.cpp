@@ -6,6 +6,7 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
+#include "backend/x11/window_manager.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
@@ -75,6 +76,15 @@ WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
         hints.modal = !IsWindowEnabled(w.owner);
     }
     hints.resizable = role == WindowRole::kNormal && (w.style & WS_THICKFRAME);
+    // A manager that speaks EWMH honours the Motif hints and leaves the
+    // clock's own frames alone; others (twm) would put a frame of theirs
+    // around a dialog's and around the icon and its title, pushing the
+    // title off the screen. Where none runs at all it makes no difference.
+    // A normal window stays the manager's, which sizes it.
+    hints.unmanaged = OverridesRedirect(role) || ((IsIconRole(role) || IsDialogRole(role)) && !AskManager(*x_).ewmh);
+    hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || (w.style & WS_CAPTION) == WS_CAPTION);
+    hints.functions.resize = hints.resizable;
+    hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
     hints.topmost = w.Topmost();
     hints.takes_focus = IsDialogRole(role) || role == WindowRole::kNormal;
     const HostPlacement placement = PlacementOf(w, role);
@@ -186,6 +196,16 @@ void X11Presentation::FocusHost(HWND hwnd, bool clicked) {
     x_->Quietly([&] { XSetInputFocus(x_->Dpy(), host->Id(), RevertToParent, CurrentTime); });
 }
 
+// The clock's windows minimize as icons of their own and have no place
+// in a manager's list of iconified windows, where the user would lose
+// them: whatever the manager iconifies comes straight back, the icon and
+// a dialog together (a manager may iconify a dialog's owner with it).
+void X11Presentation::RestoreIconified() {
+    for (const auto& [hwnd, host] : hosts_) {
+        if (host->Mapped() && !host->Hints().unmanaged && ManagerIconified(*x_, host->Id())) Deiconify(*x_, host->Id());
+    }
+}
+
 void X11Presentation::WindowDestroyed(HWND hwnd) {
     if (hwnd == pointer_holder_) ReleasePointer();
     if (HostWindow* host = Host(hwnd)) {
@@ -228,6 +248,7 @@ void X11Presentation::WindowRaised(HWND hwnd) {
     HostWindow* host = Host(hwnd);
     const user::Window* w = user::FindWindowObject(hwnd);
     if (lost_ || host == nullptr || w == nullptr) return;
+    RestoreIconified();
     host->SetTopmost(w->Topmost());
     if (host->Mapped()) host->Raise();
     // The title stays above its icon.
@@ -298,6 +319,25 @@ void X11Presentation::PreviewPlace(HWND hwnd, POINT origin) {
 
 void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
     if (!lost_) SetHostShown(hwnd, shown);
+}
+
+// A caption dragged while the button is still down is the manager's to
+// follow where it offers that (its snapping and edges then apply); an
+// icon keeps USER's own loop, which tells a click from a drag.
+bool X11Presentation::MoveByHost(HWND hwnd) {
+    const HostWindow* host = Host(hwnd);
+    if (lost_ || host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || !AskManager(*x_).move_request) {
+        return false;
+    }
+    Window child = None;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    Window root = None;
+    if (!XQueryPointer(x_->Dpy(), host->Id(), &root, &child, &root_x, &root_y, &x, &y, &buttons) || !(buttons & Button1Mask)) {
+        return false;
+    }
+    StartManagerMove(*x_, host->Id(), POINT{root_x, root_y}, Button1);
+    return true;
 }
 
 void X11Presentation::Beep(UINT) {

@@ -52,6 +52,7 @@ public:
     void ReleasePointer() override;
     void PreviewPlace(HWND hwnd, POINT origin) override;
     void PreviewShown(HWND hwnd, bool shown) override;
+    bool MoveByHost(HWND hwnd) override;
     void Beep(UINT alert) override;
     // In desktop_windows.cpp.
     std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
@@ -95,6 +96,7 @@ private:
     void FocusHost(HWND hwnd, bool clicked = false);
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
+    void RestoreIconified();
 
     bool ButtonMessageWaiting() const;
     bool NextEventWaits();
