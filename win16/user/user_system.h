@@ -26,5 +26,4 @@ void StopUser();
 // is told to end.
 void ScreenGone();
 
-
 }  // namespace win16::user
