@@ -104,7 +104,6 @@ private:
     void HandleClientMessage(XClientMessageEvent& event);
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
-    void PostCharacters(HWND target, const std::string& utf8);
     void HandleConnectionLost();
     void RouteToWindows(XEvent& event);
     void GrabForHolder();
