@@ -22,6 +22,16 @@ struct InputState {
 // `screen_point`), and keeps the key state that GetKeyState reports.
 BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen_point);
 
+// Whether a button press or release is still waiting to be taken. Buttons
+// reach the program one at a time, as from Windows' system queue: a
+// backend holds the next one back meanwhile, so that a menu or a move that
+// the last one started sees the next itself.
+bool ButtonInputWaiting();
+
+// The host's close button (the window manager's): the window's Close, as
+// its system menu has it, unless the window is disabled.
+void CloseRequested(HWND hwnd);
+
 // Where keys go, as in Windows: to the focus, or as system keys to the
 // active window when nothing has the focus; `over` (the window the host
 // reported the key in) when neither is there. 0 when that window's

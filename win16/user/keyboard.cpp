@@ -55,6 +55,17 @@ BOOL PostWheel(HWND under, int distance, POINT screen_point) {
                        MAKELPARAM(screen_point.x, screen_point.y));
 }
 
+bool ButtonInputWaiting() {
+    const auto any_window = [](HWND) { return true; };
+    MessageQueue& queue = Ctx().queue;
+    return queue.TakePosted(MessageFilter{0, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK}, any_window, false) ||
+           queue.TakePosted(MessageFilter{0, WM_NCLBUTTONDOWN, WM_NCMBUTTONDBLCLK}, any_window, false);
+}
+
+void CloseRequested(HWND hwnd) {
+    if (IsLocalWindow(hwnd) && IsWindowEnabled(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 HWND KeyTarget(HWND over) {
     HWND target = GetFocus();
     if (target == 0) target = GetActiveWindow();

@@ -93,7 +93,6 @@ private:
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
 
-    bool ButtonMessageWaiting() const;
     bool NextEventWaits();
     void Handle(XEvent& event);
     void HandleButton(XButtonEvent& event);
