@@ -31,21 +31,12 @@ user::PointerState StateOf(unsigned int state, int button, bool press) {
 
 int X11Presentation::Fd() const { return ConnectionNumber(x_->Dpy()); }
 
-bool X11Presentation::ButtonMessageWaiting() const {
-    const auto any_window = [](HWND) { return true; };
-    user::MessageQueue& queue = user::Ctx().queue;
-    return queue.TakePosted(user::MessageFilter{0, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK}, any_window, false) ||
-           queue.TakePosted(user::MessageFilter{0, WM_NCLBUTTONDOWN, WM_NCMBUTTONDBLCLK}, any_window, false);
-}
-
-// Buttons reach the program one at a time, as from Windows' system queue:
-// the next press or release waits in the server's queue until the program
-// has taken the last one, so that a menu or a drag that the last one
-// started sees the next itself.
+// The next press or release waits in the server's queue while USER still
+// holds the last one (user/input.h).
 bool X11Presentation::NextEventWaits() {
     XEvent next;
     XPeekEvent(x_->Dpy(), &next);
-    return (next.type == ButtonPress || next.type == ButtonRelease) && ButtonMessageWaiting();
+    return (next.type == ButtonPress || next.type == ButtonRelease) && user::ButtonInputWaiting();
 }
 
 bool X11Presentation::HasPending() {
@@ -214,7 +205,7 @@ void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {
     const Atoms& a = x_->AtomTable();
     if (e.message_type != a.wm_protocols || static_cast<::Atom>(e.data.l[0]) != a.wm_delete_window) return;
     const auto it = windows_.find(e.window);
-    if (it != windows_.end() && IsWindowEnabled(it->second)) PostMessage(it->second, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (it != windows_.end()) user::CloseRequested(it->second);
 }
 
 }  // namespace win16::x11

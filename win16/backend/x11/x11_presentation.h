@@ -98,7 +98,6 @@ private:
     void NoteUserInput(unsigned long x_time);
     void RestoreIconified();
 
-    bool ButtonMessageWaiting() const;
     bool NextEventWaits();
     void Handle(XEvent& event);
     void HandleButton(XButtonEvent& event);
@@ -109,7 +108,6 @@ private:
     void HandleClientMessage(XClientMessageEvent& event);
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
-    void PostCharacters(HWND target, const std::string& utf8);
     void HandleConnectionLost();
     void RouteToWindows(XEvent& event);
     void GrabForHolder();
