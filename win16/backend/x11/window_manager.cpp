@@ -51,6 +51,11 @@ void SendToRoot(X11Connection& x, Window window, ::Atom message, const long (&da
 
 }  // namespace
 
+bool IsManagerWindow(X11Connection& x, Window window) {
+    const std::vector<unsigned long> check = WindowList(x, x.Root(), x.AtomTable().net_supporting_wm_check, XA_WINDOW);
+    return !check.empty() && check.front() == window;
+}
+
 ManagerOffer AskManager(X11Connection& x) {
     ManagerOffer offer;
     if (x.Dead() || !ManagerNamesItself(x)) return offer;

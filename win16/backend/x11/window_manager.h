@@ -21,6 +21,10 @@ ManagerOffer AskManager(X11Connection& x);
 // which follows the pointer until the button comes up.
 void StartManagerMove(X11Connection& x, Window window, POINT root, unsigned button);
 
+// The window is the manager's own (its check window, which openbox gives
+// the keyboard when no program has it).
+bool IsManagerWindow(X11Connection& x, Window window);
+
 // The manager keeps the window iconified (WM_STATE).
 bool ManagerIconified(X11Connection& x, Window window);
 

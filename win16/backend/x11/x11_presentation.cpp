@@ -137,7 +137,8 @@ bool X11Presentation::MayTakeKeyboard() {
     Window focus = None;
     int revert = 0;
     XGetInputFocus(x_->Dpy(), &focus, &revert);
-    return focus == None || focus == PointerRoot || focus == x_->Root() || windows_.contains(focus);
+    return focus == None || focus == PointerRoot || focus == x_->Root() || windows_.contains(focus) ||
+           IsManagerWindow(*x_, focus);
 }
 
 void X11Presentation::NoteUserInput(unsigned long x_time) {
