@@ -297,18 +297,24 @@ void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_poin
         Fallback().TrackMoveOrSize(hwnd, command, screen_point);
         return;
     }
-    // Sizing is the window manager's.
-    if ((command & 0xFFF0) != SC_MOVE || Host(hwnd) == nullptr) return;
+    if (Host(hwnd) == nullptr) return;
+    // Sizing is the window manager's: a drag on the window's own frame is
+    // handed to it, where it offers that.
+    if ((command & 0xFFF0) == SC_SIZE) {
+        if (const std::optional<long> edge = ManagerEdgeOf(command & 0x000F)) HandMoveToManager(hwnd, *edge);
+        return;
+    }
+    if ((command & 0xFFF0) != SC_MOVE) return;
     const bool by_mouse = (command & 0x000F) == HTCAPTION;
-    if (by_mouse && HandMoveToManager(hwnd)) return;
+    if (by_mouse && HandMoveToManager(hwnd, kManagerMove)) return;
     MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
     tracker.Run();
 }
 
-// A caption dragged while the button is still down is the manager's to
-// follow where it offers that (its snapping and edges then apply); an
-// icon keeps its own loop, which tells a click from a drag.
-bool X11Presentation::HandMoveToManager(HWND hwnd) {
+// A caption or frame dragged while the button is still down is the
+// manager's to follow where it offers that (its snapping and edges then
+// apply); an icon keeps its own loop, which tells a click from a drag.
+bool X11Presentation::HandMoveToManager(HWND hwnd, long direction) {
     const HostWindow* host = Host(hwnd);
     const user::PressRecord& press = user::Ctx().mouse.LastLeftPress();
     if (host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || press.released || press.window == 0 ||
@@ -322,7 +328,7 @@ bool X11Presentation::HandMoveToManager(HWND hwnd) {
     if (!XQueryPointer(x_->Dpy(), host->Id(), &root, &child, &root_x, &root_y, &x, &y, &buttons) || !(buttons & Button1Mask)) {
         return false;
     }
-    StartManagerMove(*x_, host->Id(), POINT{root_x, root_y}, Button1);
+    StartManagerMove(*x_, host->Id(), POINT{root_x, root_y}, Button1, direction);
     return true;
 }
 

@@ -91,7 +91,7 @@ private:
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
     void FocusHost(HWND hwnd);
     void RestoreIconified();
-    bool HandMoveToManager(HWND hwnd);
+    bool HandMoveToManager(HWND hwnd, long direction);
 
     bool ButtonMessageWaiting() const;
     bool NextEventWaits();
