@@ -11,10 +11,9 @@
 #include "res/resource.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
-#include "shell/winmain.h"
 
-#define WEEKDAY_CHOICES 12
 #define RINGS_REMEMBERED 4
 #define RING_REMEMBERED_MS (24UL * 60 * 60 * 1000)
 
@@ -88,17 +87,11 @@ static BOOL RingRecurringAlarm(int index, SHORT year, SHORT month, SHORT day) {
     return TRUE;
 }
 
-static void WriteAlarmKey(LPCSTR format, int index, int value) {
-    char key[32];
-    wsprintf(key, format, index + 1);
-    WriteProfileNumber(key, value);
-}
-
 static void RingAndDisarm(int index) {
     RingAlarmNow(index);
     Settings.Alarm[index].AlarmEnable = 0;
-    WriteAlarmKey("AlarmEnable%d", index, 0);
-    SetAlarmCheckMark(MainWindow, IDM_ALARM1 + 16 * index, 0);
+    WriteAlarmNumber("AlarmEnable%d", index, 0);
+    SetAlarmCheckMark(MainWindow, index, 0);
 }
 
 static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
@@ -107,7 +100,7 @@ static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, S
     if (alarm->AlarmMonth != month || alarm->AlarmDay != day || !IsAlarmTimeReached(alarm, hour, minute)) return;
     if (!RingRecurringAlarm(index, year, month, day)) return;
     alarm->AlarmEYear = year;
-    WriteAlarmKey("AlarmEYear%d", index, year);
+    WriteAlarmNumber("AlarmEYear%d", index, year);
 }
 
 static void CheckOneTimeAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+// AlarmWeek picks one of the weekday choices; string IDS_WEEKDAY_00 + choice
+// names it in the alarm dialog's list.
+#define WEEKDAY_CHOICES 12
+
 void CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute);
 // An alarm set anew may ring again for a minute it has rung for.
 void ForgetAlarmRings(int index);

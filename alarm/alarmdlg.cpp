@@ -1,4 +1,4 @@
-// Dialog 1 works on a copy of the alarm (EditedAlarm); only Set and Clear
+// The alarm dialog works on a copy of the alarm (EditedAlarm); only Set and Clear
 // store into Settings and save. The date fields are read-only and move with
 // their spin bars; hour and minute can be typed as well.
 #include "alarm/alarmdlg.h"
@@ -13,14 +13,13 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "shell/mainwnd.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
-#include "shell/winmain.h"
 #include "sound/filedlg.h"
 #include "sound/wave.h"
 
 #define FIRST_ALARM_YEAR 1995
 #define LAST_ALARM_YEAR  2099
-#define WEEKDAY_CHOICES  12
 
 static AlarmEntry EditedAlarm;      // the fields the dialog edits, and the path
 static ClockSample Today;
@@ -110,18 +109,11 @@ static void ShowCaption(HWND hDlg) {
     EnableControl(hDlg, IDC_CLEAR, set);
 }
 
-static void ShowWaveFileName(HWND hDlg) {
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
-    _splitpath(EditedAlarm.AlarmWaveFileN, drive, dir, fname, ext);
-    wsprintf(BrowseFileName, "%s%s", (LPSTR)fname, (LPSTR)ext);
-    SetDlgItemText(hDlg, IDC_WAVENAME, BrowseFileName);
-}
-
 static void OpenAlarmDialog(HWND hDlg) {
     EditedAlarm = Settings.Alarm[CurrentAlarm];
     SampleClock(&Today);
     RepairEditedDate();
-    ShowWaveFileName(hDlg);
+    ShowFileTitle(hDlg, IDC_WAVENAME, EditedAlarm.AlarmWaveFileN);
     if (EditedAlarm.AlarmSound != IDC_ALARMSOUND_WAVE) EditedAlarm.AlarmLoop = 0;
     ShowSoundGroup(hDlg);
     CheckRadioButton(hDlg, IDC_ALARM_WEEKDAY, IDC_ALARM_DATE, EditedAlarm.AlarmDayOrWeek);

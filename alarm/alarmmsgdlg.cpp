@@ -6,8 +6,8 @@
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/dialogs.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
-#include "shell/winmain.h"
 
 // The field takes no more than the record keeps, so that OK drops nothing.
 static void OpenAlarmMessage(HWND hDlg) {

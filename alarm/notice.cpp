@@ -9,7 +9,7 @@
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/wave.h"
 
 typedef struct tagNOTICESTATE {
@@ -20,6 +20,7 @@ typedef struct tagNOTICESTATE {
 static NOTICESTATE AlarmNotice = {0, 1};
 static NOTICESTATE MessageNotice = {0, 1};
 
+HWND    AlarmNoticeWindow;
 FARPROC AlarmNoticeProc;
 FARPROC MessageNoticeProc;
 
@@ -30,17 +31,7 @@ static void OpenNoticeWindow(HWND hDlg, NOTICESTATE* notice) {
 
 static void BlinkNotice(HWND hDlg, NOTICESTATE* notice) {
     BringWindowToTop(hDlg);
-    HWND iconControl = GetDlgItem(hDlg, IDC_FACEICON);
-    HDC hdc = GetDC(iconControl);
-    SetBkMode(hdc, TRANSPARENT);
-    if (notice->BlinkPhase == 1) {
-        notice->BlinkPhase = 2;
-        DrawIcon(hdc, 0, 0, FaceIconOther);
-    } else {
-        notice->BlinkPhase = 1;
-        DrawIcon(hdc, 0, 0, FaceIcon);
-    }
-    ReleaseDC(iconControl, hdc);
+    DrawBlinkingFace(hDlg, &notice->BlinkPhase);
 }
 
 static void CloseNotice(HWND hDlg, NOTICESTATE* notice) {

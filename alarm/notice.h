@@ -1,5 +1,5 @@
-// The alarm notices: dialog 7 (a fixed text) and dialog 10 (the alarm's own
-// message), modeless, one at a time.
+// The alarm notices: DLG_ALARMNOTICE (a fixed text) and DLG_MESSAGENOTICE
+// (the alarm's own message), modeless, one at a time.
 #pragma once
 
 #include <windows.h>
@@ -9,5 +9,7 @@ BOOL CALLBACK DLGMSGPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
 // Callback instances of the two procedures, made with the main window.
 extern FARPROC AlarmNoticeProc;
 extern FARPROC MessageNoticeProc;
+
+extern HWND AlarmNoticeWindow;   // the notice that is open, or 0
 
 HWND OpenAlarmNotice(SHORT popup);

@@ -3,7 +3,6 @@
 #include "alarm/notice.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/winmain.h"
 #include "sound/wave.h"
 
 SHORT RingingAlarm;

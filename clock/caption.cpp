@@ -1,10 +1,12 @@
 #include "clock/caption.h"
 
+#include "clock/clocktick.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 HWND IconTitleWindow;
+SHORT TitleShowsTime;
 static BOOL TitleSearchRunning;
 
 #define ICON_TITLE_CLASS "#32772"
@@ -41,6 +43,12 @@ void UpdateCaption(HWND hwnd, SHORT hour, SHORT minute) {
     if (IconTitleWindow && !IsWindowVisible(IconTitleWindow)) ShowWindow(IconTitleWindow, SW_SHOWNOACTIVATE);
 }
 
+void UpdateCaptionNow(HWND hwnd) {
+    ClockSample now;
+    SampleClock(&now);
+    UpdateCaption(hwnd, now.Hour, now.Minute);
+}
+
 // The system's icon title window is found once, by its class and by being
 // the title of this window; with the time drawn into the icon it is hidden.
 void UpdateTitleWindow(HWND hwnd) {
@@ -51,12 +59,14 @@ void UpdateTitleWindow(HWND hwnd) {
     if (IconTitleWindow || TitleSearchRunning) return;
 
     TitleSearchRunning = TRUE;
-    FARPROC enumProc = MakeProcInstance((FARPROC)ENUMCHILDFUNC, hInst);
-    EnumTaskWindows(GetCurrentTask(), (WNDENUMPROC)enumProc, 0);
-    FreeProcInstance(enumProc);
+    FARPROC visitTaskWindow = MakeProcInstance((FARPROC)ENUMCHILDFUNC, hInst);
+    EnumTaskWindows(GetCurrentTask(), (WNDENUMPROC)visitTaskWindow, 0);
+    FreeProcInstance(visitTaskWindow);
     TitleSearchRunning = FALSE;
 }
 
+// Despite its name it visits the task's top-level windows, not children:
+// the icon title is a window of its own whose GetParent is the icon's.
 BOOL CALLBACK ENUMCHILDFUNC(HWND hwnd, LPARAM lParam) {
     char className[10];
     GetClassName(hwnd, className, sizeof(className));

@@ -9,9 +9,7 @@
 #include "clock/caption.h"
 #include "clock/face.h"
 #include "settings/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/sysmenu.h"
-#include "shell/winmain.h"
 #include "sound/chime.h"
 
 #define COMPACT_EVERY_TICKS 20

@@ -7,18 +7,27 @@
 
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 HICON FaceIcon;
 HICON FaceIconOther;
 HICON FaceIconStraight;
 HICON FaceIconTalking;
 HICON FaceIconWink;
+HICON DragIcon;
 HFONT TimeFont;
+SHORT FaceFrame = 1;
 
-SHORT AnimationState;
-SHORT IdleTicks;
+// The wink runs one step a second: look out, wink, look out again, and back
+// to moving the eyes.
+#define ANIMATION_IDLE       0
+#define ANIMATION_START      1
+#define ANIMATION_WINK       3
+#define ANIMATION_REOPEN     4
+#define ANIMATION_END        5
+
+static SHORT AnimationState;
+static SHORT IdleTicks;
 
 #define IDLE_SECONDS_BEFORE_BLINK 40
 #define ICON_SIZE 36
@@ -74,17 +83,17 @@ static void StepBlink(HDC hdc) {
     case ANIMATION_START:
         RepaintIconBackground();
         DrawIcon(hdc, FACE_X, FACE_Y, FaceIconStraight);
-        AnimationState = 3;
+        AnimationState = ANIMATION_WINK;
         break;
-    case 3:
+    case ANIMATION_WINK:
         DrawIcon(hdc, FACE_X, FACE_Y, FaceIconWink);
-        AnimationState = 4;
+        AnimationState = ANIMATION_REOPEN;
         break;
-    case 4:
+    case ANIMATION_REOPEN:
         DrawIcon(hdc, FACE_X, FACE_Y, FaceIconStraight);
-        AnimationState = 5;
+        AnimationState = ANIMATION_END;
         break;
-    case 5:
+    case ANIMATION_END:
         AnimationState = ANIMATION_IDLE;
         RepaintIconBackground();
         DrawIcon(hdc, FACE_X, FACE_Y, FaceIconStraight);
@@ -147,4 +156,20 @@ void DrawTimeInIcon(SHORT hour, SHORT minute, BOOL minuteChanged) {
         DrawIcon(hdc, FACE_X, FACE_Y, FaceIcon);
     DrawTimeText(hdc, hour, minute);
     ReleaseDC(MainWindow, hdc);
+}
+
+// The About box and the alarm notices show the face in their icon control,
+// its eyes moving once a second; each dialog keeps its own phase.
+void DrawBlinkingFace(HWND hDlg, SHORT* phase) {
+    HWND iconControl = GetDlgItem(hDlg, IDC_FACEICON);
+    HDC hdc = GetDC(iconControl);
+    SetBkMode(hdc, TRANSPARENT);
+    if (*phase == 1) {
+        *phase = 2;
+        DrawIcon(hdc, 0, 0, FaceIconOther);
+    } else {
+        *phase = 1;
+        DrawIcon(hdc, 0, 0, FaceIcon);
+    }
+    ReleaseDC(iconControl, hdc);
 }

@@ -9,13 +9,10 @@ extern HICON FaceIconOther;       // NOZOICONL: eyes the other way
 extern HICON FaceIconStraight;    // NOZOICONT0: looking out, mouth closed
 extern HICON FaceIconTalking;     // NOZOICONT1: mouth open
 extern HICON FaceIconWink;        // NOZOICONW0: winking
+extern HICON DragIcon;            // NOZOICON again, for dragging the icon
 extern HFONT TimeFont;
 
-extern SHORT AnimationState;
-extern SHORT IdleTicks;
-
-#define ANIMATION_IDLE   0
-#define ANIMATION_START  1
+extern SHORT FaceFrame;           // 1: FaceIcon shows, 2: FaceIconOther
 
 #define FACE_X 2
 #define FACE_Y 2
@@ -26,3 +23,4 @@ void RepaintIconBackground(void);
 void AnimateFace(void);
 void DrawTimeInIcon(SHORT hour, SHORT minute, BOOL minuteChanged);
 void StartBlink(void);
+void DrawBlinkingFace(HWND hDlg, SHORT* phase);

@@ -31,12 +31,12 @@
 #define IDS_ALARMCLEARASK       40
 #define IDS_ALARMCAPTIONSET     41
 #define IDS_ALARMCAPTIONUNSET   42
-/* The twelve weekday choices of the alarm dialog, in list order */
 #define IDS_HIDEICONASK         43
 #define IDS_NOINTERVALFILE      44
 #define IDS_ENDING_DESU         45
 #define IDS_ENDING_YO           46
 #define IDS_ENDING_NONE         47
+/* The twelve weekday choices of the alarm dialog, in list order */
 #define IDS_WEEKDAY_00         48
 #define IDS_WEEKDAY_01         49
 #define IDS_WEEKDAY_02         50
@@ -59,6 +59,8 @@
 #define IDM_ALARM3              2176
 #define IDM_ALARM4              2192
 #define IDM_ALARM5              2208
+#define IDM_ALARM(index)        (IDM_ALARM1 + 16 * (index))   /* index 0 .. 4 */
+#define ALARM_OF_COMMAND(id)    (((id) - IDM_ALARM1) / 16)
 #define IDM_SPEAKTIME           2304
 #define IDM_RINGALARM           2320
 #define IDM_HELP                2400

@@ -7,9 +7,10 @@
 #include "res/resource.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
 
 #define GREY_PANEL_CONTROLS 4
+
+SHORT AboutCountdown;
 
 static SHORT AboutFacePhase = 1;   // lives for the whole run, not per opening
 static HWND GreyPanelControls[GREY_PANEL_CONTROLS];
@@ -26,24 +27,10 @@ static void OpenAbout(HWND hDlg) {
     SetTimer(hDlg, AboutTimerId, 1000, NULL);
 }
 
-static void DrawNextAboutFace(HWND hDlg) {
-    HWND iconControl = GetDlgItem(hDlg, IDC_FACEICON);
-    HDC hdc = GetDC(iconControl);
-    SetBkMode(hdc, TRANSPARENT);
-    if (AboutFacePhase == 1) {
-        AboutFacePhase = 2;
-        DrawIcon(hdc, 0, 0, FaceIconOther);
-    } else {
-        AboutFacePhase = 1;
-        DrawIcon(hdc, 0, 0, FaceIcon);
-    }
-    ReleaseDC(iconControl, hdc);
-}
-
 // While a notice is open the box stays where it is, so as not to cover it.
 static void AboutTick(HWND hDlg) {
     if (!AlarmNoticeWindow) SetWindowPos(hDlg, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    DrawNextAboutFace(hDlg);
+    DrawBlinkingFace(hDlg, &AboutFacePhase);
     if (AboutCountdown == 0) return;
     if (--AboutCountdown > 0) return;
     KillTimer(hDlg, AboutTimerId);

@@ -3,15 +3,13 @@
 #include "settings/configdlg.h"
 
 #include "clock/caption.h"
-#include "clock/clocktick.h"
 #include "clock/face.h"
 #include "res/resource.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
-#include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/volumedlg.h"
 
 // The plain check boxes and the flags they show.
@@ -42,9 +40,7 @@ static void OpenConfig(HWND hDlg) {
 static SHORT Flipped(SHORT flag) { return flag == 1 ? 0 : 1; }
 
 static void RefreshCaption(void) {
-    ClockSample now;
-    SampleClock(&now);
-    UpdateCaption(MainWindow, now.Hour, now.Minute);
+    UpdateCaptionNow(MainWindow);
     InvalidateRect(MainWindow, NULL, FALSE);
 }
 
@@ -112,9 +108,7 @@ static void CancelConfig(HWND hDlg) {
     LoadSettings(hDlg);
     TitleShowsTime = !(Settings.CaptionType == IDC_CAPTION_NONE || Settings.CaptionType == IDC_CAPTION_ICONONLY ||
                        Settings.CaptionType == IDC_CAPTION_ICONPRODUCT);
-    ClockSample now;
-    SampleClock(&now);
-    UpdateCaption(MainWindow, now.Hour, now.Minute);
+    UpdateCaptionNow(MainWindow);
     QuitHelpIfOpen();
     HideIconIfAsked();
     EndDialog(hDlg, 0);

@@ -3,10 +3,12 @@
 // other enumerated field is stored as the id that it holds in memory.
 #include "settings/profile.h"
 
+#include <stddef.h>
+
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 char SettingsFilePath[SETTINGS_PATH_SIZE];
 
@@ -86,97 +88,16 @@ static void ReadText(LPCSTR key, LPSTR buffer, int size) {
         RememberCutText(key, buffer);
 }
 
-static void AlarmKey(LPSTR key, LPCSTR format, int number) { wsprintf(key, format, number); }
-
-static void LoadAlarm(int index) {
-    AlarmEntry* alarm = &Settings.Alarm[index];
-    int n = index + 1;
-    char key[32];
-
-    AlarmKey(key, "AlarmEnable%d", n);            alarm->AlarmEnable = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmSound%d", n);             alarm->AlarmSound = ReadNumber(key, IDC_ALARMSOUND_BEEP);
-    AlarmKey(key, "AlarmPopup%d", n);             alarm->AlarmPopup = ReadNumber(key, IDC_POPUP_WINDOW);
-    AlarmKey(key, "AlarmMsgString%d", n);         ReadText(key, alarm->AlarmMsgString, ALARM_MESSAGE_SIZE);
-    if (alarm->AlarmPopup == IDC_POPUP_MESSAGE && alarm->AlarmMsgString[0] == '\0')
-        alarm->AlarmPopup = IDC_POPUP_WINDOW;
-    AlarmKey(key, "AlarmHour%d", n);              alarm->AlarmHour = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmMin%d", n);               alarm->AlarmMin = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmLoop%d", n);              alarm->AlarmLoop = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmWaveFileN%d", n);         ReadText(key, alarm->AlarmWaveFileN, WAVE_PATH_SIZE);
-    AlarmKey(key, "AlarmWindowAutoDestroy%d", n); alarm->AlarmWindowAutoDestroy = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmDayOrWeek%d", n);         alarm->AlarmDayOrWeek = ReadNumber(key, IDC_ALARM_WEEKDAY);
-    AlarmKey(key, "AlarmWeek%d", n);              alarm->AlarmWeek = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmEveryYear%d", n);         alarm->AlarmEveryYear = ReadNumber(key, 0);
-    AlarmKey(key, "AlarmYear%d", n);              alarm->AlarmYear = ReadNumber(key, -1);
-    AlarmKey(key, "AlarmMonth%d", n);             alarm->AlarmMonth = ReadNumber(key, -1);
-    AlarmKey(key, "AlarmDay%d", n);               alarm->AlarmDay = ReadNumber(key, -1);
-    AlarmKey(key, "AlarmEYear%d", n);             alarm->AlarmEYear = ReadNumber(key, 0);
-}
-
-// The general keys, which a first start does not read.
-static const char* const GeneralKeys[] = {
-    "IntervalTime", "PreChime", "NEndingOfWord", "HourZero", "Hour24", "TalkAmPm",
-    "TimeSound", "NTimeWaveFile", "AnimateIcon", "CaptionType", "ZeroHto12H", "GarbageCollection",
-    "BringIconToTop", "TalkStartUp", "CommCheck", "RestorePosition", "IconPosX", "IconPosY",
-    "HideIcon", "CheckMIDI", "SetVolume", "WaveVolume", "EnableAllAlarm",
-};
-
-// A first start is one whose file holds none of the general keys: no file
-// at all, or one with nothing but alarms in it. Every save writes them all,
-// so a file from an earlier run is never taken for a first start.
-static BOOL IsFirstStart(void) {
-    char value[4];
-    for (UINT i = 0; i < sizeof(GeneralKeys) / sizeof(GeneralKeys[0]); i++) {
-        if (GetPrivateProfileString(ProductCaption, GeneralKeys[i], "\x01", value, sizeof(value),
-                                    SettingsFilePath) != 1 || value[0] != '\x01')
-            return FALSE;
-    }
-    return TRUE;
-}
-
-static void LoadGeneralSettings(void) {
-    Settings.IntervalTime =
-        CodeToId(IntervalCodes, CODE_COUNT(IntervalCodes), ReadNumber("IntervalTime", IDC_INTERVAL_NONE),
-                 IDC_INTERVAL_NONE);
-    ReadText("NTimeWaveFile", Settings.NTimeWaveFile, WAVE_PATH_SIZE);
-    Settings.PreChime = ReadNumber("PreChime", 1);
-    Settings.NEndingOfWord = ReadNumber("NEndingOfWord", 0);
-    Settings.ZeroHto12H = ReadNumber("HourZero", 0);
-    Settings.TalkAmPm = ReadNumber("TalkAmPm", 0);
-    Settings.TimeSound =
-        CodeToId(SoundCodes, CODE_COUNT(SoundCodes), ReadNumber("TimeSound", IDC_SOUND_VOICE), IDC_SOUND_VOICE);
-    Settings.AnimateIcon = ReadNumber("AnimateIcon", 0);
-    Settings.CaptionType = ReadNumber("CaptionType", IDC_CAPTION_TIMEPRODUCT);
-    Settings.ZeroHto12H = ReadNumber("ZeroHto12H", 1);
-    Settings.Hour24 = ReadNumber("Hour24", 0);
-    Settings.GarbageCollection = (int8_t)(ReadNumber("GarbageCollection", 0) & 0xFF);
-    Settings.BringIconToTop = ReadNumber("BringIconToTop", 0);
-    Settings.TalkStartUp = ReadNumber("TalkStartUp", 0);
-    Settings.CommCheck = ReadNumber("CommCheck", 0);
-    Settings.RestorePosition = ReadNumber("RestorePosition", 0);
-    Settings.IconPosX = ReadNumber("IconPosX", -100);
-    Settings.IconPosY = ReadNumber("IconPosY", -100);
-    Settings.HideIcon = ReadNumber("HideIcon", 0);
-    Settings.CheckMIDI = ReadNumber("CheckMIDI", 0);
-    Settings.SetVolume = ReadNumber("SetVolume", 0);
-    Settings.EnableAllAlarm = ReadNumber("EnableAllAlarm", 1);
-}
-
-void LoadSettings(HWND hwndOwner) {
-    CutTextCount = 0;
-    for (int i = 0; i < ALARM_COUNT; i++) LoadAlarm(i);
-    Settings.WaveVolume = ReadNumber("WaveVolume", 10);
-    if (IsFirstStart()) {
-        SaveSettings(hwndOwner);
-        return;
-    }
-    LoadGeneralSettings();
-}
-
 BOOL WriteProfileNumber(LPCSTR key, int value) {
     char text[10];
     wsprintf(text, "%d", value);
     return WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
+}
+
+BOOL WriteAlarmNumber(LPCSTR format, int index, int value) {
+    char key[32];
+    wsprintf(key, format, index + 1);
+    return WriteProfileNumber(key, value);
 }
 
 static BOOL WriteProfileText(LPCSTR key, LPCSTR text) {
@@ -186,6 +107,201 @@ static BOOL WriteProfileText(LPCSTR key, LPCSTR text) {
     written = WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
     if (written && cut >= 0) ForgetCutText(cut);
     return written;
+}
+
+// How a field is kept in the file.
+#define FIELD_NUMBER        0    // a SHORT, in decimal
+#define FIELD_BYTE          1    // GarbageCollection's single byte
+#define FIELD_TEXT          2    // a zero-terminated text as long as the field allows
+#define FIELD_CODED         3    // a radio-button id, stored as its code
+#define FIELD_ICON_POSITION 4    // read into the record, saved from where the icon last was
+
+// What the file does with a field besides reading and writing it.
+#define FIELD_UNCHECKED     0x01    // a failed write of it does not stop the save
+#define FIELD_WRITE_ONLY    0x02    // written, never read: the older name of a key
+#define FIELD_READ_ON_FIRST 0x04    // read even from a file with no general key
+
+typedef struct tagPROFILEFIELD {
+    LPCSTR Key;               // an alarm's key ends in %d: the alarm's number, 1 to 5
+    BYTE   Kind;
+    BYTE   Flags;
+    WORD   Offset;            // of the field in the record that holds it
+    WORD   Size;
+    SHORT  Missing;           // the value where the file has no such key
+    SHORT  Startup;           // the value before any file is read
+    const CODEPAIR* Codes;    // FIELD_CODED: its ids and codes
+    UINT   CodeCount;
+    const SHORT* SavedFrom;   // FIELD_ICON_POSITION: the coordinate to save
+} PROFILEFIELD;
+
+#define GENERAL(field) offsetof(SETTINGS, field), sizeof(((SETTINGS*)0)->field)
+#define ALARM(field)   offsetof(AlarmEntry, field), sizeof(((AlarmEntry*)0)->field)
+#define CODED(table)   table, CODE_COUNT(table), NULL
+#define PLAIN          NULL, 0, NULL
+
+// The general keys, in the order a save writes them. The Startup column is
+// what a first start keeps: a file with none of these keys is not read for
+// them, WaveVolume apart.
+static const PROFILEFIELD GeneralFields[] = {
+    {"IntervalTime", FIELD_CODED, 0, GENERAL(IntervalTime), IDC_INTERVAL_NONE, IDC_INTERVAL_30MIN,
+     CODED(IntervalCodes)},
+    {"PreChime", FIELD_NUMBER, 0, GENERAL(PreChime), 1, 1, PLAIN},
+    {"NEndingOfWord", FIELD_NUMBER, 0, GENERAL(NEndingOfWord), 0, 0, PLAIN},
+    {"HourZero", FIELD_NUMBER, FIELD_WRITE_ONLY, GENERAL(ZeroHto12H), 0, 0, PLAIN},
+    {"Hour24", FIELD_NUMBER, 0, GENERAL(Hour24), 0, 0, PLAIN},
+    {"TalkAmPm", FIELD_NUMBER, 0, GENERAL(TalkAmPm), 0, 1, PLAIN},
+    {"TimeSound", FIELD_CODED, 0, GENERAL(TimeSound), IDC_SOUND_VOICE, IDC_SOUND_VOICE, CODED(SoundCodes)},
+    {"NTimeWaveFile", FIELD_TEXT, FIELD_UNCHECKED, GENERAL(NTimeWaveFile), 0, 0, PLAIN},
+    {"AnimateIcon", FIELD_NUMBER, 0, GENERAL(AnimateIcon), 0, 1, PLAIN},
+    {"CaptionType", FIELD_NUMBER, 0, GENERAL(CaptionType), IDC_CAPTION_TIMEPRODUCT, IDC_CAPTION_NONE, PLAIN},
+    {"ZeroHto12H", FIELD_NUMBER, 0, GENERAL(ZeroHto12H), 1, 0, PLAIN},
+    {"GarbageCollection", FIELD_BYTE, 0, GENERAL(GarbageCollection), 0, 0, PLAIN},
+    {"BringIconToTop", FIELD_NUMBER, 0, GENERAL(BringIconToTop), 0, 0, PLAIN},
+    {"TalkStartUp", FIELD_NUMBER, 0, GENERAL(TalkStartUp), 0, 0, PLAIN},
+    {"CommCheck", FIELD_NUMBER, 0, GENERAL(CommCheck), 0, 0, PLAIN},
+    {"RestorePosition", FIELD_NUMBER, 0, GENERAL(RestorePosition), 0, 0, PLAIN},
+    {"IconPosX", FIELD_ICON_POSITION, 0, GENERAL(IconPosX), -100, 0, NULL, 0, &LastIconX},
+    {"IconPosY", FIELD_ICON_POSITION, 0, GENERAL(IconPosY), -100, 0, NULL, 0, &LastIconY},
+    {"HideIcon", FIELD_NUMBER, 0, GENERAL(HideIcon), 0, 0, PLAIN},
+    {"CheckMIDI", FIELD_NUMBER, 0, GENERAL(CheckMIDI), 0, 0, PLAIN},
+    {"SetVolume", FIELD_NUMBER, 0, GENERAL(SetVolume), 0, 0, PLAIN},
+    {"WaveVolume", FIELD_NUMBER, FIELD_READ_ON_FIRST, GENERAL(WaveVolume), 10, 0, PLAIN},
+    {"EnableAllAlarm", FIELD_NUMBER, 0, GENERAL(EnableAllAlarm), 1, 1, PLAIN},
+};
+
+// The keys of one alarm, in the order a save writes them; every load reads
+// them all.
+static const PROFILEFIELD AlarmFields[] = {
+    {"AlarmEnable%d", FIELD_NUMBER, 0, ALARM(AlarmEnable), 0, 0, PLAIN},
+    {"AlarmSound%d", FIELD_NUMBER, 0, ALARM(AlarmSound), IDC_ALARMSOUND_BEEP, 0, PLAIN},
+    {"AlarmPopup%d", FIELD_NUMBER, 0, ALARM(AlarmPopup), IDC_POPUP_WINDOW, 0, PLAIN},
+    {"AlarmMsgString%d", FIELD_TEXT, 0, ALARM(AlarmMsgString), 0, 0, PLAIN},
+    {"AlarmHour%d", FIELD_NUMBER, 0, ALARM(AlarmHour), 0, 0, PLAIN},
+    {"AlarmMin%d", FIELD_NUMBER, 0, ALARM(AlarmMin), 0, 0, PLAIN},
+    {"AlarmLoop%d", FIELD_NUMBER, 0, ALARM(AlarmLoop), 0, 0, PLAIN},
+    {"AlarmWaveFileN%d", FIELD_TEXT, 0, ALARM(AlarmWaveFileN), 0, 0, PLAIN},
+    {"AlarmWindowAutoDestroy%d", FIELD_NUMBER, 0, ALARM(AlarmWindowAutoDestroy), 0, 0, PLAIN},
+    {"AlarmDayOrWeek%d", FIELD_NUMBER, 0, ALARM(AlarmDayOrWeek), IDC_ALARM_WEEKDAY, 0, PLAIN},
+    {"AlarmWeek%d", FIELD_NUMBER, 0, ALARM(AlarmWeek), 0, 0, PLAIN},
+    {"AlarmEveryYear%d", FIELD_NUMBER, 0, ALARM(AlarmEveryYear), 0, 0, PLAIN},
+    {"AlarmYear%d", FIELD_NUMBER, 0, ALARM(AlarmYear), -1, 0, PLAIN},
+    {"AlarmMonth%d", FIELD_NUMBER, 0, ALARM(AlarmMonth), -1, 0, PLAIN},
+    {"AlarmDay%d", FIELD_NUMBER, 0, ALARM(AlarmDay), -1, 0, PLAIN},
+    {"AlarmEYear%d", FIELD_NUMBER, FIELD_UNCHECKED, ALARM(AlarmEYear), 0, 0, PLAIN},
+};
+
+#define FIELD_COUNT(table) (sizeof(table) / sizeof((table)[0]))
+
+// `number` is the alarm's (1 to 5) for an alarm key, 0 for a general one.
+static void FieldKey(LPSTR key, const PROFILEFIELD* field, int number) {
+    if (number == 0)
+        lstrcpy(key, field->Key);
+    else
+        wsprintf(key, field->Key, number);
+}
+
+static void LoadField(BYTE* record, const PROFILEFIELD* field, int number) {
+    char key[32];
+    BYTE* place = record + field->Offset;
+    FieldKey(key, field, number);
+    switch (field->Kind) {
+    case FIELD_TEXT:
+        ReadText(key, (LPSTR)place, field->Size);
+        break;
+    case FIELD_BYTE:
+        *(int8_t*)place = (int8_t)(ReadNumber(key, field->Missing) & 0xFF);
+        break;
+    case FIELD_CODED:
+        *(SHORT*)place = CodeToId(field->Codes, field->CodeCount, ReadNumber(key, field->Missing), field->Missing);
+        break;
+    default:
+        *(SHORT*)place = ReadNumber(key, field->Missing);
+        break;
+    }
+}
+
+// A position of -32 or less (the -100 of a window that never moved) is no
+// position: the file keeps the one it had.
+static BOOL IsIconPositionKnown(void) { return LastIconX >= -31 && LastIconY >= -31; }
+
+// FALSE for a failed write that stops the save.
+static BOOL SaveField(const BYTE* record, const PROFILEFIELD* field, int number) {
+    char key[32];
+    const BYTE* place = record + field->Offset;
+    BOOL written;
+    FieldKey(key, field, number);
+    switch (field->Kind) {
+    case FIELD_TEXT:
+        written = WriteProfileText(key, (LPCSTR)place);
+        break;
+    case FIELD_BYTE:
+        written = WriteProfileNumber(key, *(const int8_t*)place);
+        break;
+    case FIELD_CODED:
+        written = WriteProfileNumber(key, IdToCode(field->Codes, field->CodeCount, *(const SHORT*)place));
+        break;
+    case FIELD_ICON_POSITION:
+        written = !IsIconPositionKnown() || WriteProfileNumber(key, *field->SavedFrom);
+        break;
+    default:
+        written = WriteProfileNumber(key, *(const SHORT*)place);
+        break;
+    }
+    return written || (field->Flags & FIELD_UNCHECKED);
+}
+
+// A first start is one whose file holds none of the general keys: no file
+// at all, or one with nothing but alarms in it. Every save writes them all,
+// so a file from an earlier run is never taken for a first start.
+static BOOL IsFirstStart(void) {
+    char value[4];
+    for (UINT i = 0; i < FIELD_COUNT(GeneralFields); i++) {
+        if (GetPrivateProfileString(ProductCaption, GeneralFields[i].Key, "\x01", value, sizeof(value),
+                                    SettingsFilePath) != 1 || value[0] != '\x01')
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void SetStartupDefaults(void) {
+    for (UINT i = 0; i < FIELD_COUNT(GeneralFields); i++) {
+        const PROFILEFIELD* field = &GeneralFields[i];
+        BYTE* place = (BYTE*)&Settings + field->Offset;
+        if (field->Flags & FIELD_WRITE_ONLY) continue;
+        if (field->Kind == FIELD_TEXT)
+            *(LPSTR)place = '\0';
+        else if (field->Kind == FIELD_BYTE)
+            *(int8_t*)place = (int8_t)field->Startup;
+        else
+            *(SHORT*)place = field->Startup;
+    }
+}
+
+static void LoadAlarm(int index) {
+    AlarmEntry* alarm = &Settings.Alarm[index];
+    for (UINT i = 0; i < FIELD_COUNT(AlarmFields); i++) LoadField((BYTE*)alarm, &AlarmFields[i], index + 1);
+    if (alarm->AlarmPopup == IDC_POPUP_MESSAGE && alarm->AlarmMsgString[0] == '\0')
+        alarm->AlarmPopup = IDC_POPUP_WINDOW;
+}
+
+static void LoadGeneralSettings(BOOL firstStart) {
+    for (UINT i = 0; i < FIELD_COUNT(GeneralFields); i++) {
+        const PROFILEFIELD* field = &GeneralFields[i];
+        if (field->Flags & FIELD_WRITE_ONLY) continue;
+        if (firstStart && !(field->Flags & FIELD_READ_ON_FIRST)) continue;
+        LoadField((BYTE*)&Settings, field, 0);
+    }
+}
+
+void LoadSettings(HWND hwndOwner) {
+    CutTextCount = 0;
+    for (int i = 0; i < ALARM_COUNT; i++) LoadAlarm(i);
+    if (IsFirstStart()) {
+        LoadGeneralSettings(TRUE);
+        SaveSettings(hwndOwner);
+        return;
+    }
+    LoadGeneralSettings(FALSE);
 }
 
 static void ReportSaveFailure(HWND hwndOwner) {
@@ -198,77 +314,15 @@ static void ReportSaveFailure(HWND hwndOwner) {
     MessageBox(hwndOwner, SettingsFilePath, title, MB_OK);
 }
 
-// A position of -32 or less (the -100 of a window that never moved) is no
-// position: the file keeps the one it had.
-static BOOL IsIconPositionKnown(void) { return LastIconX >= -31 && LastIconY >= -31; }
-
-static BOOL SaveGeneralSettings(void) {
-    if (!WriteProfileNumber("IntervalTime", IdToCode(IntervalCodes, CODE_COUNT(IntervalCodes), Settings.IntervalTime)) ||
-        !WriteProfileNumber("PreChime", Settings.PreChime) ||
-        !WriteProfileNumber("NEndingOfWord", Settings.NEndingOfWord) ||
-        !WriteProfileNumber("HourZero", Settings.ZeroHto12H) ||
-        !WriteProfileNumber("Hour24", Settings.Hour24) ||
-        !WriteProfileNumber("TalkAmPm", Settings.TalkAmPm) ||
-        !WriteProfileNumber("TimeSound", IdToCode(SoundCodes, CODE_COUNT(SoundCodes), Settings.TimeSound)))
-        return FALSE;
-    WriteProfileText("NTimeWaveFile", Settings.NTimeWaveFile);  // unchecked, as it always was
-    if (!WriteProfileNumber("AnimateIcon", Settings.AnimateIcon) ||
-        !WriteProfileNumber("CaptionType", Settings.CaptionType) ||
-        !WriteProfileNumber("ZeroHto12H", Settings.ZeroHto12H) ||
-        !WriteProfileNumber("GarbageCollection", Settings.GarbageCollection) ||
-        !WriteProfileNumber("BringIconToTop", Settings.BringIconToTop) ||
-        !WriteProfileNumber("TalkStartUp", Settings.TalkStartUp) ||
-        !WriteProfileNumber("CommCheck", Settings.CommCheck) ||
-        !WriteProfileNumber("RestorePosition", Settings.RestorePosition))
-        return FALSE;
-    if (IsIconPositionKnown() &&
-        (!WriteProfileNumber("IconPosX", LastIconX) || !WriteProfileNumber("IconPosY", LastIconY)))
-        return FALSE;
-    return WriteProfileNumber("HideIcon", Settings.HideIcon) &&
-           WriteProfileNumber("CheckMIDI", Settings.CheckMIDI) &&
-           WriteProfileNumber("SetVolume", Settings.SetVolume) &&
-           WriteProfileNumber("WaveVolume", Settings.WaveVolume) &&
-           WriteProfileNumber("EnableAllAlarm", Settings.EnableAllAlarm);
-}
-
-static BOOL WriteAlarmNumber(LPCSTR format, int n, int value) {
-    char key[32];
-    AlarmKey(key, format, n);
-    return WriteProfileNumber(key, value);
-}
-
-static BOOL WriteAlarmText(LPCSTR format, int n, LPCSTR text) {
-    char key[32];
-    AlarmKey(key, format, n);
-    return WriteProfileText(key, text);
-}
-
-static BOOL SaveAlarm(int index) {
-    const AlarmEntry* alarm = &Settings.Alarm[index];
-    int n = index + 1;
-
-    if (!WriteAlarmNumber("AlarmEnable%d", n, alarm->AlarmEnable) ||
-        !WriteAlarmNumber("AlarmSound%d", n, alarm->AlarmSound) ||
-        !WriteAlarmNumber("AlarmPopup%d", n, alarm->AlarmPopup) ||
-        !WriteAlarmText("AlarmMsgString%d", n, alarm->AlarmMsgString) ||
-        !WriteAlarmNumber("AlarmHour%d", n, alarm->AlarmHour) ||
-        !WriteAlarmNumber("AlarmMin%d", n, alarm->AlarmMin) ||
-        !WriteAlarmNumber("AlarmLoop%d", n, alarm->AlarmLoop) ||
-        !WriteAlarmText("AlarmWaveFileN%d", n, alarm->AlarmWaveFileN) ||
-        !WriteAlarmNumber("AlarmWindowAutoDestroy%d", n, alarm->AlarmWindowAutoDestroy) ||
-        !WriteAlarmNumber("AlarmDayOrWeek%d", n, alarm->AlarmDayOrWeek) ||
-        !WriteAlarmNumber("AlarmWeek%d", n, alarm->AlarmWeek) ||
-        !WriteAlarmNumber("AlarmEveryYear%d", n, alarm->AlarmEveryYear) ||
-        !WriteAlarmNumber("AlarmYear%d", n, alarm->AlarmYear) ||
-        !WriteAlarmNumber("AlarmMonth%d", n, alarm->AlarmMonth) ||
-        !WriteAlarmNumber("AlarmDay%d", n, alarm->AlarmDay))
-        return FALSE;
-    WriteAlarmNumber("AlarmEYear%d", n, alarm->AlarmEYear);  // unchecked, as it always was
+static BOOL SaveRecord(const BYTE* record, const PROFILEFIELD* fields, UINT count, int number) {
+    for (UINT i = 0; i < count; i++)
+        if (!SaveField(record, &fields[i], number)) return FALSE;
     return TRUE;
 }
 
 void SaveSettings(HWND hwndOwner) {
-    BOOL saved = SaveGeneralSettings();
-    for (int i = 0; saved && i < ALARM_COUNT; i++) saved = SaveAlarm(i);
+    BOOL saved = SaveRecord((const BYTE*)&Settings, GeneralFields, FIELD_COUNT(GeneralFields), 0);
+    for (int i = 0; saved && i < ALARM_COUNT; i++)
+        saved = SaveRecord((const BYTE*)&Settings.Alarm[i], AlarmFields, FIELD_COUNT(AlarmFields), i + 1);
     if (!saved) ReportSaveFailure(hwndOwner);
 }

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 #define SETTINGS_PATH_SIZE  FULL_PATH_SIZE    // beside the program however deep it lies
 
@@ -12,4 +12,7 @@ extern char SettingsFilePath[SETTINGS_PATH_SIZE];
 void LocateSettingsFile(void);
 void LoadSettings(HWND hwndOwner);
 void SaveSettings(HWND hwndOwner);
+void SetStartupDefaults(void);
 BOOL WriteProfileNumber(LPCSTR key, int value);
+// One alarm's key: `format` ends in %d, `index` counts from 0.
+BOOL WriteAlarmNumber(LPCSTR format, int index, int value);

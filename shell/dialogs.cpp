@@ -1,7 +1,7 @@
 #include "shell/dialogs.h"
 
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 
 // Each modal dialog gets a callback instance of its procedure for just as
 // long as it runs.

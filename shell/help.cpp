@@ -1,8 +1,9 @@
 #include "shell/help.h"
 
 #include "res/resource.h"
-#include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
+
+SHORT HelpOpen;
 
 void ShowHelp(HWND owner, WORD command, DWORD data) {
     char path[FULL_PATH_SIZE];

@@ -4,22 +4,20 @@
 #include "shell/mainwnd.h"
 
 #include "alarm/notice.h"
-#include "res/resource.h"
 #include "clock/caption.h"
 #include "clock/clocktick.h"
 #include "clock/face.h"
+#include "res/resource.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/help.h"
+#include "shell/program.h"
 #include "shell/sysmenu.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 
 SHORT LastIconX = -100;
 SHORT LastIconY = -100;
-SHORT TitleShowsTime;
-SHORT FaceFrame = 1;
-SHORT HelpOpen;
 char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
 char  BrowseExtension[8];
 char  BrowseFileName[80];
@@ -47,19 +45,6 @@ static void SetBrowseDirectory(void) {
     if (length == 0 || *AnsiPrev(dir, dir + length) != '\\') lstrcat(dir, "\\");
     CutToDirectoryThatFits(dir, BROWSE_DIRECTORY_SIZE - 1);
     lstrcpy(BrowseDirectory, dir);
-}
-
-// The values that stand wherever the settings file has nothing to say.
-static void SetStartupDefaults(void) {
-    Settings.AnimateIcon = 1;
-    Settings.IntervalTime = IDC_INTERVAL_30MIN;
-    Settings.NEndingOfWord = 0;
-    Settings.ZeroHto12H = 0;
-    Settings.Hour24 = 0;
-    Settings.TalkAmPm = 1;
-    Settings.TimeSound = IDC_SOUND_VOICE;
-    Settings.CaptionType = IDC_CAPTION_NONE;
-    HelpOpen = 0;
 }
 
 // The time font is 7 pixels wide: five 8-pixel characters would be 40
@@ -101,7 +86,7 @@ static void DestroyFaceIcons(void) {
 
 static void SetAlarmCheckMarks(HWND hwnd) {
     for (int i = 0; i < ALARM_COUNT; i++)
-        SetAlarmCheckMark(hwnd, IDM_ALARM1 + 16 * i, Settings.Alarm[i].AlarmEnable);
+        SetAlarmCheckMark(hwnd, i, Settings.Alarm[i].AlarmEnable);
     CheckMenuItem(GetSystemMenu(hwnd, FALSE), IDM_HOLDALARMS,
                   MF_BYCOMMAND | (Settings.EnableAllAlarm != 1 ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -110,14 +95,13 @@ static void CreateClock(HWND hwnd) {
     SetBrowseDirectory();
     lstrcpy(BrowseExtension, ".WAV");
     BrowseFileName[0] = '\0';
-    for (int i = 0; i < ALARM_COUNT; i++) Settings.Alarm[i].AlarmWaveFileN[0] = '\0';
-    Settings.NTimeWaveFile[0] = '\0';
     CreateDrawingObjects();
     AlarmNoticeProc = MakeProcInstance((FARPROC)DLGALMPOPUPPROC, hInst);
     MessageNoticeProc = MakeProcInstance((FARPROC)DLGMSGPOPUPPROC, hInst);
     AlarmNoticeWindow = 0;
 
     SetStartupDefaults();
+    HelpOpen = 0;
     BuildSystemMenu(hwnd);
     LocateSettingsFile();
     LoadSettings(hwnd);
@@ -125,9 +109,7 @@ static void CreateClock(HWND hwnd) {
 
     LoadFaceIcons();
     TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);
-    ClockSample now;
-    SampleClock(&now);
-    if (Settings.HideIcon == 0) UpdateCaption(hwnd, now.Hour, now.Minute);
+    if (Settings.HideIcon == 0) UpdateCaptionNow(hwnd);
     SetAlarmCheckMarks(hwnd);
     SetTimer(hwnd, ClockTimerId, 500, NULL);
 }
@@ -143,12 +125,6 @@ static void DestroyClock(HWND hwnd) {
     FreeProcInstance(AlarmNoticeProc);
     FreeProcInstance(MessageNoticeProc);
     PostQuitMessage(0);
-}
-
-static void SpeakNow(void) {
-    ClockSample now;
-    SampleClock(&now);
-    AnnounceTime(now.Hour, now.Minute);
 }
 
 static void StartBlinkIfAnimated(void) {
@@ -193,17 +169,17 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (wParam != 0 && AlarmNoticeWindow) SetActiveWindow(AlarmNoticeWindow);
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        SpeakNow();
+        AnnounceTimeNow();
         return 0;
     case WM_NCRBUTTONDOWN:
-        SpeakNow();
+        AnnounceTimeNow();
         StartBlinkIfAnimated();
         return 0;
     case WM_SPEAKTIME:
-        SpeakNow();
+        AnnounceTimeNow();
         return 0;
     case WM_COMMAND:
-        MenuCommand(hwnd, wParam, lParam);
+        WindowCommand(hwnd, wParam, lParam);
         return 0;
     case WM_SYSCOMMAND:
         return SystemCommand(hwnd, message, wParam, lParam);

@@ -7,9 +7,6 @@
 
 extern SHORT LastIconX;
 extern SHORT LastIconY;
-extern SHORT TitleShowsTime;
-extern SHORT FaceFrame;
-extern SHORT HelpOpen;
 extern char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
 extern char  BrowseExtension[8];
 extern char  BrowseFileName[80];

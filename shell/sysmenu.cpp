@@ -2,7 +2,6 @@
 
 #include "alarm/alarmdlg.h"
 #include "alarm/ring.h"
-#include "clock/clocktick.h"
 #include "res/resource.h"
 #include "settings/aboutdlg.h"
 #include "settings/configdlg.h"
@@ -10,7 +9,7 @@
 #include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/intervaldlg.h"
 #include "sound/speech.h"
 
@@ -28,7 +27,7 @@ void BuildSystemMenu(HWND hwnd) {
     char text[40];
 
     AppendMenu(menu, MF_SEPARATOR, 0, NULL);
-    for (int i = 0; i < 5; i++) AppendMenuString(menu, IDM_ALARM1 + 16 * i, IDS_MENU_ALARM1 + i);
+    for (int i = 0; i < ALARM_COUNT; i++) AppendMenuString(menu, IDM_ALARM(i), IDS_MENU_ALARM1 + i);
     AppendMenuString(menu, IDM_HOLDALARMS, IDS_MENU_HOLDALARMS);
     AppendMenu(menu, MF_SEPARATOR, 0, NULL);
     AppendMenuString(menu, IDM_INTERVAL, IDS_MENU_INTERVAL);
@@ -44,18 +43,16 @@ void BuildSystemMenu(HWND hwnd) {
     DrawMenuBar(hwnd);
 }
 
-void SetAlarmCheckMark(HWND hwnd, UINT command, SHORT enable) {
-    CheckMenuItem(GetSystemMenu(hwnd, FALSE), command, MF_BYCOMMAND | (enable == 1 ? MF_CHECKED : MF_UNCHECKED));
+void SetAlarmCheckMark(HWND hwnd, int index, SHORT enable) {
+    UINT mark = enable == 1 ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(GetSystemMenu(hwnd, FALSE), IDM_ALARM(index), MF_BYCOMMAND | mark);
 }
 
 static void SpeakAndStayIcon(HWND hwnd) {
-    ClockSample now;
-    SampleClock(&now);
-    AnnounceTime(now.Hour, now.Minute);
+    AnnounceTimeNow();
     ShowWindow(hwnd, SW_SHOWMINIMIZED);
 }
 
-// Holding is memory only; the next full save takes it to the file.
 // The hold reaches the file at once, like the alarm check's own keys: a
 // settings dialog's Cancel reads the file back and must find it there.
 static void ToggleHoldAlarms(HWND hwnd) {
@@ -72,9 +69,9 @@ static void ToggleHoldAlarms(HWND hwnd) {
 
 // An alarm ringing meanwhile does not change the alarm being set up.
 static void RunAlarmDialog(HWND hwnd, UINT command) {
-    CurrentAlarm = (SHORT)((command - IDM_ALARM1) / 16);
+    CurrentAlarm = (SHORT)ALARM_OF_COMMAND(command);
     RunModalDialog(MainWindow, DLG_ALARM, DLGALARMPROC);
-    SetAlarmCheckMark(hwnd, command, Settings.Alarm[CurrentAlarm].AlarmEnable);
+    SetAlarmCheckMark(hwnd, CurrentAlarm, Settings.Alarm[CurrentAlarm].AlarmEnable);
 }
 
 // The clock's own items of its system menu, and the restore requests that
@@ -151,16 +148,14 @@ LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // WM_COMMAND: what the clock's own parts and other programs ask for.
-void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
-    ClockSample now;
+void WindowCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     CommandBusy = 1;
     switch (command) {
     case IDM_ABOUT:
         if (!DialogRunsInstead(hwnd)) RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
         break;
     case IDM_SPEAKTIME:
-        SampleClock(&now);
-        AnnounceTime(now.Hour, now.Minute);
+        AnnounceTimeNow();
         break;
     case IDM_RINGALARM:
         RingAlarm((SHORT)LOWORD(lParam));

@@ -7,6 +7,6 @@ extern SHORT CommandBusy;
 extern SHORT CurrentAlarm;
 
 void BuildSystemMenu(HWND hwnd);
-void SetAlarmCheckMark(HWND hwnd, UINT command, SHORT enable);
+void SetAlarmCheckMark(HWND hwnd, int index, SHORT enable);
 LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam);
+void WindowCommand(HWND hwnd, WPARAM command, LPARAM lParam);

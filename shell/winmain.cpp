@@ -8,67 +8,29 @@
 //   alarms once per new second or minute.
 // Sounds: every sound goes through sndPlaySound (sound/wave.cpp); the spoken
 //   time is built from recorded fragments (sound/speech.cpp).
+// Shared state: the instance, the window, the product caption and the
+//   program's file paths in shell/program.h; every other global is declared
+//   by the module that owns it.
 // Settings: one global record (settings/settings.cpp) kept in nozos.ini
 //   beside the program (settings/profile.cpp).
 // Start reading at WinMain below, then NOZOWNDPROC.
 #include "shell/winmain.h"
 
-#include "res/resource.h"
-#include "clock/clocktick.h"
+#include "alarm/notice.h"
 #include "clock/caption.h"
+#include "clock/face.h"
+#include "res/resource.h"
+#include "settings/aboutdlg.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
+#include "shell/program.h"
 #include "sound/speech.h"
 #include "sound/wave.h"
 
-HWND      MainWindow;
-HINSTANCE hInst;
-char      ProductCaption[PRODUCT_CAPTION_SIZE];
 WORD      WaveDeviceCount;
 WORD      MidiDeviceCount;
 SHORT     SpeakAndQuit;
 SHORT     NoStartupAbout;
-SHORT     AboutCountdown;
-HWND      AlarmNoticeWindow;
-HICON     DragIcon;
-
-// The name part of a path: what follows its last backslash or colon.
-static LPSTR FileNameOf(LPSTR path) {
-    LPSTR name = path;
-    for (LPSTR p = path; *p != '\0'; p = AnsiNext(p))
-        if (*p == '\\' || *p == ':') name = p + 1;
-    return name;
-}
-
-// A file of the program's beside the program file, whatever that file is
-// called and however deep it lies. FALSE when the system cannot name the
-// program file, names it only in part, or the path does not fit `size`.
-BOOL ProgramFilePath(LPSTR path, int size, LPCSTR name, LPCSTR ext) {
-    char modulePath[FULL_PATH_SIZE];
-    int length = GetModuleFileName(hInst, modulePath, sizeof(modulePath));
-    if (length <= 0 || length >= (int)sizeof(modulePath) - 1) return FALSE;
-    LPSTR fileName = FileNameOf(modulePath);
-    if ((int)(fileName - modulePath) + lstrlen(name) + lstrlen(ext) >= size) return FALSE;
-    lstrcpy(fileName, name);
-    lstrcat(fileName, ext);
-    lstrcpy(path, modulePath);
-    return TRUE;
-}
-
-// The same file in the Windows directory, where the program file cannot be
-// named; `path` holds FULL_PATH_SIZE bytes, which any directory fits. Where
-// even that directory cannot be named, the bare name, which the system
-// looks for there itself.
-void WindowsDirectoryFilePath(LPSTR path, LPCSTR name, LPCSTR ext) {
-    UINT room = FULL_PATH_SIZE - 2 - lstrlen(name) - lstrlen(ext);
-    UINT length = GetWindowsDirectory(path, room);
-    if (length == 0 || length >= room)
-        path[0] = '\0';
-    else if (lstrlen(path) != 3 || path[2] != '\\')
-        lstrcat(path, "\\");
-    lstrcat(path, name);
-    lstrcat(path, ext);
-}
 
 // A second start only brings the running clock's icon back.
 static void ShowRunningClock(HINSTANCE hInstance) {
@@ -123,9 +85,7 @@ static int RunMessageLoop(void) {
 }
 
 static void SpeakOnceAndQuit(void) {
-    ClockSample now;
-    SampleClock(&now);
-    AnnounceTime(now.Hour, now.Minute);
+    AnnounceTimeNow();
     DestroyWindow(MainWindow);
 }
 
@@ -158,9 +118,7 @@ static void RestoreIconPosition(void) {
     placement.showCmd = SW_HIDE;
     SetWindowPlacement(MainWindow, &placement);
     if (Settings.HideIcon == 0) {
-        ClockSample now;
-        SampleClock(&now);
-        UpdateCaption(MainWindow, now.Hour, now.Minute);
+        UpdateCaptionNow(MainWindow);
     } else {
         SetWindowText(MainWindow, ProductCaption);
     }

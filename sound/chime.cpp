@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 #include "sound/wave.h"
@@ -38,6 +39,24 @@ static void PlayIntervalFile(void) {
     EndVolumeOverride();
 }
 
+// On the full hour as many strokes as the twelve-hour clock shows (midnight
+// strikes twelve), at any other minute one.
+static int StrokeCount(SHORT hour, SHORT minute) {
+    if (minute != 0) return 1;
+    int n = hour > 12 ? hour - 12 : hour;
+    return n == 0 ? 12 : n;
+}
+
+static void PlayWallClockStrokes(SHORT hour, SHORT minute) {
+    HGLOBAL image = LoadResource(hInst, FindResource(hInst, "WALLCLOCK", "WAVE"));
+    LPCSTR stroke = (LPCSTR)LockResource(image);
+    for (int i = StrokeCount(hour, minute); i > 0; i--) sndPlaySound(stroke, SND_MEMORY | SND_NODEFAULT);
+    if (image) {
+        UnlockResource(image);
+        FreeResource(image);
+    }
+}
+
 void PlayIntervalSound(SHORT hour, SHORT minute) {
     switch (Settings.TimeSound) {
     case IDC_SOUND_VOICE:
@@ -65,24 +84,6 @@ void PlayIntervalSound(SHORT hour, SHORT minute) {
         break;
     default:
         break;
-    }
-}
-
-// On the full hour as many strokes as the twelve-hour clock shows (midnight
-// strikes twelve), at any other minute one.
-static int StrokeCount(SHORT hour, SHORT minute) {
-    if (minute != 0) return 1;
-    int n = hour > 12 ? hour - 12 : hour;
-    return n == 0 ? 12 : n;
-}
-
-void PlayWallClockStrokes(SHORT hour, SHORT minute) {
-    HGLOBAL image = LoadResource(hInst, FindResource(hInst, "WALLCLOCK", "WAVE"));
-    LPCSTR stroke = (LPCSTR)LockResource(image);
-    for (int i = StrokeCount(hour, minute); i > 0; i--) sndPlaySound(stroke, SND_MEMORY | SND_NODEFAULT);
-    if (image) {
-        UnlockResource(image);
-        FreeResource(image);
     }
 }
 

@@ -5,6 +5,5 @@
 
 BOOL IsIntervalMinute(SHORT minute);
 void PlayIntervalSound(SHORT hour, SHORT minute);
-void PlayWallClockStrokes(SHORT hour, SHORT minute);
 BOOL IsCommPortBusy(void);
 BOOL IsMidiOutBusy(void);

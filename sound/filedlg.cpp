@@ -3,10 +3,10 @@
 #include "sound/filedlg.h"
 
 #include "res/resource.h"
+#include "settings/settings.h"
 #include "shell/dialogs.h"
 #include "shell/mainwnd.h"
-#include "settings/settings.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/wave.h"
 
 #define BROWSER_TEXT_SIZE 80
@@ -225,8 +225,8 @@ BOOL CALLBACK DLGFILESELECTPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR defaultExtension, WORD attributes,
-                   LPSTR directory, LPSTR name) {
+static BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR defaultExtension, WORD attributes,
+                          LPSTR directory, LPSTR name) {
     lstrcpyn(BrowserPattern, startPattern, sizeof(BrowserPattern));
     lstrcpyn(DefaultExtension, defaultExtension, sizeof(DefaultExtension));
     ListingAttributes = attributes;
@@ -241,6 +241,15 @@ BOOL BrowseForFile(HINSTANCE instance, HWND owner, LPCSTR startPattern, LPCSTR d
 // The callers' way in: starts where the last choice was made and, on OK,
 // joins the directory and the name into `path` (80 bytes), which the
 // browser has made sure they fit.
+// A dialog shows a chosen file by its name and extension only; the name
+// stays in BrowseFileName for the browser's next opening.
+void ShowFileTitle(HWND hDlg, int id, LPCSTR path) {
+    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
+    _splitpath(path, drive, dir, fname, ext);
+    wsprintf(BrowseFileName, "%s%s", (LPSTR)fname, (LPSTR)ext);
+    SetDlgItemText(hDlg, id, BrowseFileName);
+}
+
 BOOL BrowseWaveFile(HWND owner, LPSTR path) {
     char pattern[BROWSE_DIRECTORY_SIZE + 8];
     wsprintf(pattern, "%s*%s", (LPSTR)BrowseDirectory, (LPSTR)".WAV");

@@ -11,7 +11,7 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "shell/mainwnd.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/chime.h"
 #include "sound/filedlg.h"
 #include "sound/wave.h"
@@ -25,13 +25,6 @@ static void EnableShortIntervals(HWND hDlg, BOOL enable) {
 static void EnableFileChoice(HWND hDlg, BOOL enable) {
     EnableWindow(GetDlgItem(hDlg, IDC_BROWSEINTERVAL), enable);
     EnableWindow(GetDlgItem(hDlg, IDC_INTERVALWAVENAME), enable);
-}
-
-static void ShowIntervalFileName(HWND hDlg) {
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
-    _splitpath(Settings.NTimeWaveFile, drive, dir, fname, ext);
-    wsprintf(BrowseFileName, "%s%s", (LPSTR)fname, (LPSTR)ext);
-    SetDlgItemText(hDlg, IDC_INTERVALWAVENAME, BrowseFileName);
 }
 
 static void FillEndingList(HWND hDlg) {
@@ -49,7 +42,7 @@ static void OpenInterval(HWND hDlg) {
     CheckDlgButton(hDlg, IDC_TALKAMPM, Settings.TalkAmPm == 1);
     CheckRadioButton(hDlg, IDC_SOUND_VOICE, IDC_SOUND_MISSING7, Settings.TimeSound);
     CheckDlgButton(hDlg, IDC_PRECHIME, Settings.PreChime == 1);
-    ShowIntervalFileName(hDlg);
+    ShowFileTitle(hDlg, IDC_INTERVALWAVENAME, Settings.NTimeWaveFile);
     EnableFileChoice(hDlg, Settings.TimeSound == IDC_SOUND_WAVEFILE);
     if (Settings.TimeSound == IDC_SOUND_WALLCLOCK) EnableShortIntervals(hDlg, FALSE);
     CheckDlgButton(hDlg, IDC_ZEROHTO12H, Settings.ZeroHto12H == 1);

@@ -4,12 +4,15 @@
 // looked up between them and the fragments follow each other without a gap.
 #include "sound/speech.h"
 
+#include "clock/clocktick.h"
 #include "clock/face.h"
 #include "settings/settings.h"
-#include "shell/winmain.h"
+#include "shell/program.h"
 #include "sound/wave.h"
 
-const char* const SpeechNameTable[SPEECH_NAMES] = {
+#define SPEECH_NAMES 39
+
+static const char* const SpeechNameTable[SPEECH_NAMES] = {
     "WCLKAM",  "WCLKPM",
     "WCLK00H", "WCLK01H", "WCLK02H", "WCLK03H", "WCLK04H", "WCLK05H", "WCLK06H",
     "WCLK07H", "WCLK08H", "WCLK09H", "WCLK10H", "WCLK11H", "WCLK12H",
@@ -82,7 +85,7 @@ static void PlayRecording(const RECORDING* recording) {
 // each fragment, starting open, and it is left closed.
 static HICON NextTalkingFrame(HICON frame) { return frame == FaceIconTalking ? FaceIconStraight : FaceIconTalking; }
 
-void SpeakTime(SHORT hour, SHORT minute) {
+static void SpeakTime(SHORT hour, SHORT minute) {
     LPCSTR names[PHRASE_PARTS];
     RECORDING signal = {0, NULL};
     RECORDING voice[PHRASE_PARTS];
@@ -115,4 +118,10 @@ void AnnounceTime(SHORT hour, SHORT minute) {
     BeginVolumeOverride();
     SpeakTime(hour, minute);
     EndVolumeOverride();
+}
+
+void AnnounceTimeNow(void) {
+    ClockSample now;
+    SampleClock(&now);
+    AnnounceTime(now.Hour, now.Minute);
 }

@@ -2,7 +2,6 @@
 // changes reaches the file with the other settings dialog's OK.
 #include "sound/volumedlg.h"
 
-#include "clock/clocktick.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/dialogs.h"
@@ -39,14 +38,12 @@ static void ToggleSetVolume(HWND hDlg) {
 // Speaks at the pending level and leaves WaveVolume as it was. Disabling
 // the button takes the keyboard focus from it, so it is given back.
 static void TestVolume(HWND hDlg) {
-    ClockSample now;
     HWND button = GetDlgItem(hDlg, IDC_SOUNDTEST);
     BOOL hadFocus = GetFocus() == button;
     EnableWindow(button, FALSE);
-    SampleClock(&now);
     SHORT remembered = Settings.WaveVolume;
     Settings.WaveVolume = PendingVolume;
-    AnnounceTime(now.Hour, now.Minute);
+    AnnounceTimeNow();
     Settings.WaveVolume = remembered;
     EnableWindow(button, TRUE);
     if (hadFocus || GetFocus() == 0) SetFocus(button);

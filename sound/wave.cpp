@@ -1,6 +1,7 @@
 #include "sound/wave.h"
 
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/winmain.h"
 
 const WORD VolumeTable[VOLUME_LEVELS] = {

@@ -20,7 +20,11 @@ win16::help::HelpFile ManyParagraphs(int count) {
     return win16::help::HelpFile{"Big", 1, {std::move(topic)}};
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Small blocks and the large ones that malloc maps on their own.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 void Pump() {
     MSG msg;
@@ -33,23 +37,29 @@ void BM_OpenTopicOfManyParagraphs(benchmark::State& state) {
     win16::user::StartUser();
     helpview::RegisterHelpViewer(win16::kAppInstance);
     const std::vector<uint8_t> bytes = win16::help::EncodeHelpFile(ManyParagraphs(static_cast<int>(state.range(0))));
-    double held = 0;
-    double decoded = 0;
+    // Memory is measured on one opening, after a small one has let go of
+    // what an earlier run kept.
+    DestroyWindow(helpview::OpenHelpViewer(win16::kAppInstance, ManyParagraphs(1)));
+    Pump();
+    const size_t start = HeapInUse();
+    win16::help::HelpFile first = *win16::help::DecodeHelpFile(bytes);
+    const size_t decoded = HeapInUse() - start;
+    const HWND measured = helpview::OpenHelpViewer(win16::kAppInstance, std::move(first));
+    ShowWindow(measured, SW_SHOWNORMAL);
+    Pump();
+    const size_t held = HeapInUse() - start - decoded;
+    DestroyWindow(measured);
+    Pump();
     for (auto _ : state) {
-        const size_t start = HeapInUse();
-        win16::help::HelpFile file = *win16::help::DecodeHelpFile(bytes);
-        const size_t before = HeapInUse();
-        decoded = static_cast<double>(before - start);
-        const HWND viewer = helpview::OpenHelpViewer(win16::kAppInstance, std::move(file));
+        const HWND viewer = helpview::OpenHelpViewer(win16::kAppInstance, *win16::help::DecodeHelpFile(bytes));
         ShowWindow(viewer, SW_SHOWNORMAL);
         Pump();
-        held = static_cast<double>(HeapInUse() - before);
         DestroyWindow(viewer);
         Pump();
     }
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["decoded_MB"] = decoded / 1e6;
-    state.counters["viewer_MB"] = held / 1e6;
+    state.counters["decoded_MB"] = static_cast<double>(decoded) / 1e6;
+    state.counters["viewer_MB"] = static_cast<double>(held) / 1e6;
     win16::user::StopUser();
     win16::SetTimeSource(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "kernel/cp932.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/winmain.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -13,6 +13,10 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
+#include "shell/program.h"
+#include "alarm/notice.h"
+#include "settings/aboutdlg.h"
+#include "shell/help.h"
 #include "user/window_surface.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/winmain.h"
+#include "shell/program.h"
 #include "user/window_surface.h"
 
 namespace {

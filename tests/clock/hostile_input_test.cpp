@@ -9,6 +9,7 @@
 #include "dialog_helpers.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "user/control_clipboard.h"
 
 namespace {

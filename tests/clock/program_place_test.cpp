@@ -8,6 +8,8 @@
 #include "res/resource.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
+#include "shell/program.h"
+#include "shell/help.h"
 
 namespace {
 

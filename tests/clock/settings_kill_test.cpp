@@ -12,6 +12,7 @@
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "shell/winmain.h"
+#include "shell/program.h"
 
 namespace {
 

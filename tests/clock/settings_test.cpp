@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
+#include "shell/program.h"
 
 namespace {
 

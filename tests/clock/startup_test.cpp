@@ -6,6 +6,8 @@
 #include "settings/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
+#include "shell/program.h"
+#include "clock/caption.h"
 
 namespace {
 

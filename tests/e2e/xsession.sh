@@ -79,6 +79,9 @@ find_dialog() {  # pattern, template width, template height
 measure_dialog() {  # window, template width, template height [uncaptioned]
     dlg=$1
     eval "$(xdotool getwindowgeometry --shell "$dlg")"
+    # Inside a window manager's frame, xdotool tells the frame's place.
+    X=$(xwininfo -id "$dlg" | awk -F: '/Absolute upper-left X/ { print $2 + 0 }')
+    Y=$(xwininfo -id "$dlg" | awk -F: '/Absolute upper-left Y/ { print $2 + 0 }')
     frame_top=23
     [ "${4:-}" = uncaptioned ] && frame_top=4
     dlg_x=$((X + 4)); dlg_y=$((Y + frame_top)); dlg_w=$((WIDTH - 8)); dlg_h=$((HEIGHT - frame_top - 4))

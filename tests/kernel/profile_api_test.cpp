@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,23 @@ TEST_F(ProfileApi, BareFileNameLiesInTheWindowsDirectory) {
     char buffer[8];
     EXPECT_EQ(GetProfileString("Windows", "beep", "", buffer, sizeof buffer), 3);
     EXPECT_EQ(GetProfileInt("windows", "Missing", 7), 7u);
+}
+
+// A FIFO or a device where the file should be is no file: reading it must
+// neither block nor read without end.
+TEST_F(ProfileApi, WhatIsNotARegularFileReadsAsNoFile) {
+    std::filesystem::create_directories(tmp / "prog");
+    ASSERT_EQ(mkfifo((tmp / "prog/fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tmp / "prog/zero.ini");
+    alarm(10);  // a blocked read fails the test instead of hanging the suite
+    for (const char* name : {"prog/fifo.ini", "prog/zero.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetPrivateProfileInt("Sec", "A", 7, Dos(name).c_str()), 7u);
+        char text[16] = "";
+        EXPECT_EQ(GetPrivateProfileString("Sec", "B", "none", text, sizeof text, Dos(name).c_str()), 4);
+        EXPECT_STREQ(text, "none");
+    }
+    alarm(0);
 }
 
 TEST_F(ProfileApi, FailedWritesReturnZeroAndLeaveTheDiskAlone) {

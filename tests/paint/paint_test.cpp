@@ -53,7 +53,7 @@ public:
     void MessageBoxClosed(HWND box, int answer) override { inner_.MessageBoxClosed(box, answer); }
     void MenuOpened(HWND menu_window, const win16::user::MenuRequest& r) override { inner_.MenuOpened(menu_window, r); }
     void MenuClosed(HWND menu_window, UINT choice) override { inner_.MenuClosed(menu_window, choice); }
-    void TrackMoveOrSize(HWND hwnd, UINT command, POINT at) override { inner_.TrackMoveOrSize(hwnd, command, at); }
+    void HoldPointer(HWND hwnd) override { inner_.HoldPointer(hwnd); }
     void Beep(UINT alert) override { inner_.Beep(alert); }
 
 private:

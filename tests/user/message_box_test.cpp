@@ -6,6 +6,7 @@
 #include "kernel/cp932.h"
 #include "testing/program_runner.h"
 #include "user/message_box.h"
+#include "user/user_system.h"
 #include "user/window_surface.h"
 #include "user_fixture.h"
 #include "user_input.h"
@@ -127,6 +128,21 @@ TEST(MessageBoxLoop, AnOpenBoxKeepsTimersRunningAndItsOwnerDisabled) {
     runner.Call([hwnd] { SendMessage(hwnd, WM_CLOSE, 0, 0); });
     runner.RunUntilIdle();
     EXPECT_TRUE(runner.Finished());
+}
+
+TEST(MessageBoxLoop, WhenTheScreenGoesTheBoxAnswersItsDefaultAndTheProgramCloses) {
+    win16::testing::ProgramRunner runner;
+    runner.Headless().SetPrintMessageBoxes(false);
+    runner.Headless().HoldNextMessageBox();
+    BoxProgram::ticks = 0;
+    BoxProgram::answer = 0;
+    runner.Start(BoxProgram::Main);
+    runner.RunFor(500);
+    ASSERT_TRUE(runner.Headless().MessageBoxOpen());
+    runner.Call([] { win16::user::ScreenGone(); });
+    runner.RunUntilIdle();
+    EXPECT_EQ(BoxProgram::answer, IDOK);
+    EXPECT_TRUE(runner.Finished()) << "its window was closed and its loop ended";
 }
 
 // A box held open on a running program, for the test to look at and answer.

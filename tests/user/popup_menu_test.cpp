@@ -31,7 +31,7 @@ struct IconProgram {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
             case WM_SYSCOMMAND:
-                if ((wParam & 0xFFF0) == kHold || (wParam & 0xFFF0) == SC_CLOSE) {
+                if ((wParam & 0xFFF0) == kHold || (wParam & 0xFFF0) == SC_CLOSE || (wParam & 0xFFF0) == SC_RESTORE) {
                     commands.push_back(static_cast<UINT>(wParam));
                     return 0;
                 }
@@ -162,6 +162,23 @@ TEST_F(PopupMenuTest, APressElsewhereLeavesItAndGoesOnThere) {
     EXPECT_FALSE(runner_.Headless().MenuOpen());
     EXPECT_EQ(IconProgram::double_clicks, 1);
     EXPECT_TRUE(IconProgram::commands.empty());
+}
+
+TEST_F(PopupMenuTest, AltSpaceOpensTheIconsMenuWithItsFirstItemLit) {
+    runner_.Headless().HoldNextMenu();
+    runner_.Call([this] {
+        const LPARAM alt = 1 | (1L << 29);
+        win16::user::PostInput(icon_, WM_SYSKEYDOWN, VK_MENU, alt, POINT{});
+        win16::user::PostInput(icon_, WM_SYSKEYDOWN, VK_SPACE, alt, POINT{});
+    });
+    runner_.RunUntilIdle();
+    ASSERT_TRUE(runner_.Headless().MenuOpen());
+    const HWND menu = FindWindow("#32768", nullptr);
+    const win16::gdi::Surface* s = win16::user::WindowSurface(menu);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Holds(*s, ItemIn(menu, SC_RESTORE), 0x000080)) << "the first item is lit";
+    Key(VK_RETURN);
+    EXPECT_EQ(IconProgram::commands, (std::vector<UINT>{SC_RESTORE})) << "Enter asks for a restore";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // ShowWindow, icons and their titles, SetWindowPos and WM_MOVE, restoring
 // through WM_QUERYOPEN, activation.
+#include "user/context.h"
 #include "user_fixture.h"
 
 namespace user_test {
@@ -288,11 +289,40 @@ TEST_F(WindowStateTest, PressingOnAnIconOpensItsSystemMenuOrDragsIt) {
     SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
     EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
 
-    // A drag moves the icon.
+    // A drag moves the icon: a press that the move loop follows.
     Headless().ScriptDrag(POINT{400, 300});
-    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    const int moves_before = Log().Count(hwnd, WM_MOVE);
+    win16::user::PointerState held;
+    held.left = true;
+    win16::user::Ctx().mouse.Button(hwnd, POINT{icon.left + 5, icon.top + 5}, win16::user::MouseButton::kLeft, true, 1000, held);
+    ASSERT_TRUE(PeekMessage(&msg, hwnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
+    DispatchMessage(&msg);
     EXPECT_EQ(Headless().Menus().size(), 2u) << "no menu for a drag";
     EXPECT_EQ(Log().Last(hwnd, WM_MOVE)->lParam, MAKELPARAM(400, 300));
+    EXPECT_EQ(Log().Count(hwnd, WM_MOVE) - moves_before, 1) << "one move, at the end";
+}
+
+TEST_F(WindowStateTest, DraggingTheCaptionMovesTheWindowOnAnyScreen) {
+    const HWND hwnd = MakeTopLevel();
+    SetWindowPos(hwnd, 0, 100, 100, 300, 200, SWP_NOZORDER);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    const POINT on_caption{250, 100 + GetSystemMetrics(SM_CYFRAME) + 5};
+    ASSERT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(on_caption.x, on_caption.y)), HTCAPTION);
+    for (const bool dragged : {true, false}) {
+        SCOPED_TRACE(dragged ? "dragged" : "clicked");
+        if (dragged) Headless().ScriptDrag(POINT{320, 240});
+        win16::user::PointerState held;
+        held.left = true;
+        win16::user::Ctx().mouse.Button(hwnd, on_caption, win16::user::MouseButton::kLeft, true, dragged ? 1000 : 9000, held);
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        EXPECT_EQ(r.left, 320);
+        EXPECT_EQ(r.top, 240);
+        EXPECT_EQ(r.right - r.left, 300) << "a move keeps the size";
+    }
+    EXPECT_TRUE(Headless().Menus().empty()) << "a click on a caption opens no menu";
 }
 
 TEST_F(WindowStateTest, ASizingFrameTellsItsEdgesAndCorners) {

@@ -27,6 +27,7 @@ constexpr UINT kIdmAlarm = 0x0860;
 constexpr UINT kIdmHold = 0x0970;
 constexpr UINT kIdmMessage = 0x0880;
 constexpr UINT kFaceTimer = 1;
+constexpr UINT kBoxTimer = 2;  // -n: a box that comes up by itself
 
 int face_frame = 0;
 bool held = false;
@@ -108,6 +109,11 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_TIMER: {
+            if (wParam == kBoxTimer) {
+                KillTimer(hwnd, kBoxTimer);
+                AskQuestion(hwnd);
+                return 0;
+            }
             face_frame ^= 1;
             HDC hdc = GetWindowDC(hwnd);
             DrawFace(hdc);
@@ -210,6 +216,7 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
     if (switches.find("-w") != std::string::npos) OpenEditWindow(instance);
     Say("ready");
     if (switches.find("-b") != std::string::npos) AskQuestion(hwnd);
+    if (switches.find("-n") != std::string::npos) SetTimer(hwnd, kBoxTimer, 1500, nullptr);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);

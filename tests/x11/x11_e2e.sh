@@ -167,6 +167,14 @@ check "the first alarm item has its check mark" has_colour $((MX + 1)) $((MY + 1
 check "the hold item has none" lacks_colour $((MX + 1)) $((MY + 125)) 16 20 '#000000'
 xdotool key Escape
 check "Esc closes the menu" eventually no_open_menu
+# The click gave the icon the keyboard: Alt+Space opens its menu with the
+# first item lit, and Enter asks for a restore.
+xdotool key alt+space
+check "Alt+Space opens the icon's menu" eventually menu_shown
+sleep 0.2
+xdotool key Return
+check "and Enter asks for a restore" said 'syscommand 61728'
+eventually no_open_menu
 
 xdotool click 1
 MENU=$(wait_menu)
@@ -244,6 +252,41 @@ wait "$APP"
 check "the program ended with 0" test $? -eq 0
 APP=
 check "without an X error" grep -q 'x errors 0' app.log
+
+# --- A box that comes up by itself ------------------------------------------------
+# Another program has the keyboard: the box shows above it but leaves the
+# keyboard there, so a key typed for that program answers nothing; a click
+# on the box gives it the keyboard.
+rm -f app.log
+xmessage -title other "another program" &
+OTHER_APP=$!
+OTHER=$(xdotool search --sync --name '^other$' | head -n 1)
+eventually viewable "$OTHER"
+xdotool windowfocus --sync "$OTHER"
+NOZOS_SCALE=1 "$DEMO" -n >app.log 2>app.err &
+APP=$!
+said ready
+BOX=$(xdotool search --sync --class '^#32770$' | head -n 1)
+eventually viewable "$BOX"
+sleep 0.3
+check "a box that came up by itself leaves the keyboard to the other program" test "$(xdotool getwindowfocus)" = "$OTHER"
+# xwininfo lists the root's children from the top down.
+topmost_of_two() { xwininfo -root -children | grep -o -e "$(printf '0x%x' "$1")" -e "$(printf '0x%x' "$2")" | head -n 1; }
+check "and stands above it" test "$(topmost_of_two "$BOX" "$OTHER")" = "$(printf '0x%x' "$BOX")"
+xdotool key n
+sleep 0.3
+check "a key typed for the other program answers nothing" not_said 'answer'
+BX=$(geometry "$BOX" 'Absolute upper-left X')
+BY=$(geometry "$BOX" 'Absolute upper-left Y')
+xdotool mousemove $((BX + 60)) $((BY + 8)) click 1
+sleep 0.3
+check "a click gives the box the keyboard" test "$(xdotool getwindowfocus)" = "$BOX"
+xdotool key n
+check "and then N answers No" said 'answer 7'
+kill "$OTHER_APP" 2>/dev/null
+kill "$APP" 2>/dev/null
+wait "$APP" 2>/dev/null
+APP=
 
 # --- The server goes away -------------------------------------------------------
 rm -f app.log

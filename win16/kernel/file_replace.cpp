@@ -147,8 +147,10 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     return IdentityOf(info);
 }
 
+// Without blocking: a FIFO where the file should be must not hold the
+// program in open(); what is not a regular file is then refused.
 std::optional<FileContents> ReadWholeFile(const std::string& path) {
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     FileContents contents;

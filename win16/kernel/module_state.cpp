@@ -65,6 +65,23 @@ void WarnOnce(const std::string& text) {
     if (said.insert(text).second) std::fprintf(stderr, "%s: %s\n", ModuleName().c_str(), text.c_str());
 }
 
+// The user's own directory of a module, for every display.
+std::optional<std::string> ModuleRuntimeDirectory(const std::string& module_name) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        const std::string dir = std::string(runtime) + "/" + module_name;
+        return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
+    }
+    const std::string shared = "/tmp/" + module_name + "-" + std::to_string(geteuid());
+    if (EnsurePrivateDirectory(shared)) return shared;
+    // Another user may have taken the name in the shared /tmp first; the
+    // user's own home is out of their reach.
+    const std::string own = dos::HomeDirectory() + "/.cache/" + module_name + "/runtime";
+    if (!MakeDirectories(ParentDirectory(own), 0700) || !EnsurePrivateDirectory(own)) return std::nullopt;
+    WarnOnce(shared + " is not this user's own directory; " + own + " serves instead");
+    return own;
+}
+
 }  // namespace
 
 void StartModule(const ModuleInfo& module) {
@@ -91,27 +108,6 @@ bool IsPlainModuleName(const std::string& name) {
     return !name.empty() && name.size() <= kMaxModuleNameBytes && name[0] != '.' &&
            name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
-
-namespace {
-
-// The user's own directory of a module, for every display.
-std::optional<std::string> ModuleRuntimeDirectory(const std::string& module_name) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        const std::string dir = std::string(runtime) + "/" + module_name;
-        return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
-    }
-    const std::string shared = "/tmp/" + module_name + "-" + std::to_string(geteuid());
-    if (EnsurePrivateDirectory(shared)) return shared;
-    // Another user may have taken the name in the shared /tmp first; the
-    // user's own home is out of their reach.
-    const std::string own = dos::HomeDirectory() + "/.cache/" + module_name + "/runtime";
-    if (!MakeDirectories(ParentDirectory(own), 0700) || !EnsurePrivateDirectory(own)) return std::nullopt;
-    WarnOnce(shared + " is not this user's own directory; " + own + " serves instead");
-    return own;
-}
-
-}  // namespace
 
 std::optional<std::string> RuntimeDirectory(const std::string& module_name, const std::string& scope) {
     if (!IsPlainModuleName(module_name)) {

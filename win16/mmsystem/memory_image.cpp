@@ -23,7 +23,6 @@ size_t ResourceSize(const void* image) {
 struct Lookups {
     std::mutex mutex;
     std::function<std::string(const void*)> namer = ResourceName;
-    std::function<size_t(const void*)> sizer = ResourceSize;
 };
 
 Lookups& TheLookups() {
@@ -38,11 +37,6 @@ void SetMemoryImageNamer(std::function<std::string(const void*)> namer) {
     TheLookups().namer = std::move(namer);
 }
 
-void SetMemoryImageSizer(std::function<size_t(const void*)> sizer) {
-    std::lock_guard lock(TheLookups().mutex);
-    TheLookups().sizer = std::move(sizer);
-}
-
 namespace mmsystem {
 
 std::string MemoryImageName(const void* image) {
@@ -53,7 +47,7 @@ std::string MemoryImageName(const void* image) {
 
 size_t MemoryImageExtent(const void* image) {
     std::lock_guard lock(TheLookups().mutex);
-    return TheLookups().sizer ? TheLookups().sizer(image) : 0;
+    return ResourceSize(image);
 }
 
 }  // namespace mmsystem

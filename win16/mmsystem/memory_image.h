@@ -12,14 +12,14 @@ namespace win16 {
 // The name of the resource that starts at a pointer, "" when unknown. The
 // sound log writes it in place of the pointer.
 void SetMemoryImageNamer(std::function<std::string(const void*)> namer);
-// How many bytes may be read from a pointer, 0 when unknown. Without it a
-// memory image's length is taken from its own RIFF header.
-void SetMemoryImageSizer(std::function<size_t(const void*)> sizer);
 
 namespace mmsystem {
 
 // "<memory>" when no namer knows the pointer.
 std::string MemoryImageName(const void* image);
+// How many bytes may be read from a pointer: the size of the program's
+// resource that starts there, 0 when unknown (the image's own RIFF header
+// then gives its length).
 size_t MemoryImageExtent(const void* image);
 
 }  // namespace mmsystem

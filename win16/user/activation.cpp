@@ -48,6 +48,8 @@ void Activate(HWND hwnd) {
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, IsIconic(old)));
     }
     if (hwnd == 0 || state.active != hwnd || !IsLocalWindow(hwnd)) return;
+    // An active icon has no focus: its keys come to it as WM_SYSKEYDOWN.
+    if (IsIconic(hwnd) && state.focus != 0 && TopLevelOf(state.focus) != hwnd) SetFocus(0);
     RaiseActive(hwnd);
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, IsIconic(hwnd)));

@@ -47,8 +47,6 @@ void StartUser(UserConfig config) {
 
 void StopUser() { Current().reset(); }
 
-Presentation& CurrentPresentation() { return *Ctx().presentation; }
-
 UserContext& Ctx() {
     if (!Current()) StartUser();
     return *Current();

@@ -3,19 +3,10 @@
 #include "backend/headless/local_clipboard.h"
 
 namespace win16::user {
-namespace {
 
-std::unique_ptr<ClipboardStore>& Store() {
-    static std::unique_ptr<ClipboardStore> store = std::make_unique<headless::LocalClipboard>();
+ClipboardStore& Clipboard() {
+    static headless::LocalClipboard store;
     return store;
-}
-
-}  // namespace
-
-ClipboardStore& Clipboard() { return *Store(); }
-
-void SetClipboardStore(std::unique_ptr<ClipboardStore> store) {
-    Store() = store ? std::move(store) : std::make_unique<headless::LocalClipboard>();
 }
 
 }  // namespace win16::user

@@ -4,7 +4,6 @@
 // the process.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +18,5 @@ public:
 };
 
 ClipboardStore& Clipboard();
-// Null puts the process's own store back.
-void SetClipboardStore(std::unique_ptr<ClipboardStore> store);
 
 }  // namespace win16::user

@@ -2,8 +2,10 @@
 #include "user/context.h"
 #include "user/frame_paint.h"
 #include "user/metrics.h"
+#include "user/move_loop.h"
 #include "user/paint.h"
 #include "user/system_menu.h"
+#include "user/task_list.h"
 #include "user/text.h"
 #include "user/window_ops.h"
 
@@ -70,12 +72,19 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
             break;
         case SC_MOVE:
+            TrackMove(hwnd, wParam, PointFrom(lParam));
+            break;
         case SC_SIZE:
-            Screen().TrackMoveOrSize(hwnd, wParam, PointFrom(lParam));
+            if (!IsIconic(hwnd) && !IsZoomed(hwnd)) Screen().SizeByHost(hwnd, wParam & 0x000F);
             break;
         case SC_MOUSEMENU:
-        case SC_KEYMENU:
             TrackSystemMenu(hwnd, PointFrom(lParam));
+            break;
+        case SC_KEYMENU:
+            TrackSystemMenu(hwnd, PointFrom(lParam), true);
+            break;
+        case SC_TASKLIST:
+            RunTaskList(TopLevelOf(hwnd));
             break;
         default:
             break;
@@ -124,10 +133,16 @@ void ReportPosition(HWND hwnd, const WINDOWPOS& wp) {
     }
 }
 
-// Alt+F4 closes the window, as the system menu says.
+// Alt+F4 closes the window, as the system menu says; Alt+Space opens that
+// menu, an icon's too.
 LRESULT SysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
     const bool alt = (lParam & (1L << 29)) != 0;
     if (alt && key == VK_F4) PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (alt && key == VK_SPACE) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, MAKELPARAM(cursor.x, cursor.y));
+    }
     return 0;
 }
 
@@ -195,6 +210,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL:
             // A control that does not scroll hands the wheel to its parent.
             return w->IsChild() ? SendMessage(w->parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
+        case WM_KEYDOWN:
+            TaskListKey(hwnd, wParam);
+            return 0;
         default:
             return 0;
     }

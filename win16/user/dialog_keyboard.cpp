@@ -7,6 +7,7 @@
 #include "kernel/dbcs.h"
 #include "user/control_classes.h"
 #include "user/dialog_state.h"
+#include "user/task_list.h"
 
 namespace win16::user {
 namespace {
@@ -84,6 +85,7 @@ bool DialogKeyDown(HWND dialog, const MSG& msg) {
             return true;
         case VK_ESCAPE:
         case VK_CANCEL:
+            if (TaskListKey(dialog, msg.wParam)) return true;
             SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
             return true;
         default:

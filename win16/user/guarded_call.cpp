@@ -12,8 +12,7 @@ namespace {
 // A failure while the box for an earlier one is up goes to standard error only.
 bool g_reporting = false;
 
-void Tell(const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", kernel::ModuleName().c_str(), detail.c_str());
+void ShowFailure(const std::string& detail) {
     if (g_reporting) return;
     g_reporting = true;
     const std::string text = cp932::FromUtf8("この操作は続けられませんでした。\n").value_or("") +
@@ -23,14 +22,28 @@ void Tell(const std::string& detail) {
     g_reporting = false;
 }
 
+// The telling must not fail in turn (memory may have run out): what it
+// cannot build is left unsaid beyond the first line.
+void Tell(const char* what, const char* failure) {
+    std::fprintf(stderr, "%s failed: %s\n", what, failure);
+    try {
+        ShowFailure(std::string(what) + " failed: " + failure);
+    } catch (const std::exception&) {
+        g_reporting = false;
+    }
+}
+
 }  // namespace
 
 void ReportFailedMessage(HWND hwnd, UINT message, const char* what) {
     char name[64] = "";
     if (hwnd != 0) GetClassName(hwnd, name, sizeof name);
-    Tell("message " + std::to_string(message) + " to a window of class \"" + name + "\" failed: " + what);
+    char subject[128];
+    std::snprintf(subject, sizeof subject, "%s: message %u to a window of class \"%s\"",
+                  kernel::ModuleName().c_str(), message, name);
+    Tell(subject, what);
 }
 
-void ReportFailedInput(const char* what) { Tell(std::string("reading input failed: ") + what); }
+void ReportFailedInput(const char* what) { Tell((kernel::ModuleName() + ": reading input").c_str(), what); }
 
 }  // namespace win16::user

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "win16/user.h"
 
@@ -20,6 +21,30 @@ struct InputState {
 // the time and the cursor (a mouse message's point, screen coordinates, in
 // `screen_point`), and keeps the key state that GetKeyState reports.
 BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen_point);
+
+// Whether a button press or release is still waiting to be taken. Buttons
+// reach the program one at a time, as from Windows' system queue: a
+// backend holds the next one back meanwhile, so that a menu or a move that
+// the last one started sees the next itself.
+bool ButtonInputWaiting();
+
+// The host's close button (the window manager's): the window's Close, as
+// its system menu has it, unless the window is disabled.
+void CloseRequested(HWND hwnd);
+
+// Where keys go, as in Windows: to the focus, or as system keys to the
+// active window when nothing has the focus; `over` (the window the host
+// reported the key in) when neither is there. 0 when that window's
+// top-level window is disabled.
+HWND KeyTarget(HWND over);
+// A key pressed or released, as a backend reports it: `lparam` carries the
+// repeat count, scan code and flags, `alt` says Alt is held. It goes to
+// KeyTarget as WM_KEYDOWN or its kin; Alt, F10 and a key without a focus
+// are system keys.
+void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt);
+// Characters typed without a key (an input method's), code page 932: a
+// WM_CHAR for each byte, lead byte first, to KeyTarget.
+void CharacterInput(HWND over, std::string_view cp932);
 
 // A turn of the mouse wheel over `under` by `distance` (WHEEL_DELTA a
 // notch, positive away from the user): WM_MOUSEWHEEL to the focus window,

@@ -1,5 +1,6 @@
 // Keyboard and mouse input: the key state, the cursor, and TranslateMessage.
 #include "user/context.h"
+#include "user/window_ops.h"
 
 namespace win16::user {
 namespace {
@@ -52,6 +53,41 @@ BOOL PostWheel(HWND under, int distance, POINT screen_point) {
     Ctx().input.cursor = screen_point;
     return PostMessage(focus != 0 ? focus : under, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(distance)),
                        MAKELPARAM(screen_point.x, screen_point.y));
+}
+
+bool ButtonInputWaiting() {
+    const auto any_window = [](HWND) { return true; };
+    MessageQueue& queue = Ctx().queue;
+    return queue.TakePosted(MessageFilter{0, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK}, any_window, false) ||
+           queue.TakePosted(MessageFilter{0, WM_NCLBUTTONDOWN, WM_NCMBUTTONDBLCLK}, any_window, false);
+}
+
+void CloseRequested(HWND hwnd) {
+    if (IsLocalWindow(hwnd) && IsWindowEnabled(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+HWND KeyTarget(HWND over) {
+    HWND target = GetFocus();
+    if (target == 0) target = GetActiveWindow();
+    if (target == 0) target = over;
+    if (target == 0 || !IsWindowEnabled(TopLevelOf(target))) return 0;
+    return target;
+}
+
+void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt) {
+    const HWND target = KeyTarget(over);
+    if (target == 0) return;
+    const bool system = alt || vk == VK_MENU || vk == VK_F10 || GetFocus() == 0;
+    const UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    PostInput(target, message, vk, lparam, cursor);
+}
+
+void CharacterInput(HWND over, std::string_view cp932) {
+    const HWND target = KeyTarget(over);
+    if (target == 0) return;
+    for (const char c : cp932) PostMessage(target, WM_CHAR, static_cast<BYTE>(c), 1);
 }
 
 }  // namespace win16::user

@@ -128,17 +128,18 @@ HWND CreateMenuWindow(const OpenMenu& open, POINT at) {
 
 }  // namespace
 
-UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point) {
+UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point, MenuOpening opening) {
     if (Tracking() != nullptr) return 0;
     OpenMenu open{owner, 0, PopupMenuView(LinesOfMenu(menu)), std::nullopt, false};
+    if (opening == MenuOpening::kByKeyboard) open.view.Key(VK_DOWN);
     open.window = CreateMenuWindow(open, screen_point);
     if (open.window == 0) return 0;
     Tracking() = &open;
     PaintMenu(open);
     ShowWindow(open.window, SW_SHOWNOACTIVATE);
     SetCapture(open.window);
-    Screen().HoldPointer(open.window);
     Screen().MenuOpened(open.window, MenuRequest{owner, menu, screen_point});
+    Screen().HoldPointer(open.window);
     RunModalLoop([&] { return open.choice.has_value() || !IsWindow(open.owner) || !IsWindow(open.window); },
                  [&](MSG& message) { return TakeInput(open, message); });
     Tracking() = nullptr;

@@ -16,10 +16,14 @@ struct MenuRequest {
     POINT at{};      // where it was asked for, screen coordinates
 };
 
+// How a menu was asked for: opened from the keyboard, its first item is lit
+// so that Enter chooses it.
+enum class MenuOpening { kByMouse, kByKeyboard };
+
 // Pops `menu` up for `owner` at `screen_point` (above an icon, kept on
 // the screen) and tracks it: the command chosen (enabled or not), or 0
 // when the user left it, the owner went or WM_QUIT came.
-UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point);
+UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point, MenuOpening opening = MenuOpening::kByMouse);
 
 // Where the open menu shows the item `command`, on the screen; none when
 // no menu is open or it has no such item.

@@ -4,16 +4,25 @@
 // keeps nothing but a record (headless). It is told after each change and
 // asked for the few things only the screen can decide: the screen's size,
 // how wide a title is and what a key types. Calls arrive on the program's
-// thread only. The notifications (Window..., MessageBox..., Menu...) must
-// not call back into USER, though they may hand it input; the request
-// TrackMoveOrSize may. Input comes in
-// through an EventSource (user/event_loop.h) and user/input.h.
+// thread only, and none of them calls back into USER, though a backend
+// with nobody at the screen (headless) may hand it input from them. Input
+// comes in through an EventSource (user/event_loop.h) and user/input.h.
+//
+//   surfaces:  WindowCreated/Destroyed/Changed/Raised, WindowPixelsChanged
+//   a move:    MoveByHost (a manager's own move), or PreviewPlace, PreviewShown
+//   sizing:    SizeByHost
+//              (shown on its way, placed at the end)
+//   input:     HoldPointer/ReleasePointer (a menu's or a move's grab), KeyCharacters
+//   the host:  Screen, IconTitleSize, Beep
+//   reports:   MessageBoxOpened/Closed, MenuOpened/Closed
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "user/popup_menu.h"
 #include "win16/user.h"
@@ -23,6 +32,13 @@ namespace win16::user {
 struct ScreenSize {
     int cx = 0;
     int cy = 0;
+};
+
+// A top-level window of the desktop, this program's or another's, as the
+// window manager lists it.
+struct DesktopWindow {
+    uint64_t id = 0;    // the backend's name for it
+    std::string title;  // code page 932
 };
 
 // What has changed about a window since the backend last heard.
@@ -79,14 +95,27 @@ public:
     virtual void HoldPointer(HWND hwnd) {}
     virtual void ReleasePointer() {}
 
-    // SC_MOVE or SC_SIZE from the mouse (`command` keeps the hit-test code
-    // in its low bits) or the keyboard. A press on an icon that does not
-    // drag it opens its system menu instead, as Windows 3.1 did: the
-    // backend then sends WM_SYSCOMMAND SC_MOUSEMENU | HTCAPTION. Moves go
-    // through SetWindowPos.
-    virtual void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) = 0;
+    // A move in progress (user/move_loop.h) shows the top-level window at
+    // `origin` (screen coordinates) before SetWindowPos puts it there, or
+    // hides it for the while (an icon's title during a drag).
+    virtual void PreviewPlace(HWND hwnd, POINT origin) {}
+    virtual void PreviewShown(HWND hwnd, bool shown) {}
+    // A caption dragged with the button still down may be the host's to
+    // move (a window manager's own move, with its snapping and edges):
+    // true when the host took it; the new place comes back as input.
+    virtual bool MoveByHost(HWND hwnd) { return false; }
+    // A sizing frame's edge (1 left ... 8 bottom right, as SC_SIZE's low
+    // bits count them) dragged with the button down: sizing is the host's
+    // (a window manager's) alone; true when it took it.
+    virtual bool SizeByHost(HWND hwnd, UINT edge) { return false; }
 
     virtual void Beep(UINT alert) = 0;
+
+    // The desktop's windows that a task list offers, in the window manager's
+    // order; none when no manager keeps such a list.
+    virtual std::optional<std::vector<DesktopWindow>> DesktopWindows() { return std::nullopt; }
+    // Asks the window manager to bring one of them forward, as the user chose.
+    virtual void ActivateDesktopWindow(uint64_t id) {}
 };
 
 }  // namespace win16::user

@@ -46,13 +46,13 @@ HMENU MakeStandardSystemMenu() {
     return menu;
 }
 
-void TrackSystemMenu(HWND hwnd, POINT screen_point) {
+void TrackSystemMenu(HWND hwnd, POINT screen_point, bool by_keyboard) {
     const HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (menu == 0) return;
     SendMessage(hwnd, WM_INITMENU, menu, 0);
     SendMessage(hwnd, WM_INITMENUPOPUP, menu, MAKELPARAM(0, TRUE));
     if (!IsLocalWindow(hwnd) || !IsMenu(menu)) return;
-    const UINT choice = TrackPopup(hwnd, menu, screen_point);
+    const UINT choice = TrackPopup(hwnd, menu, screen_point, by_keyboard ? MenuOpening::kByKeyboard : MenuOpening::kByMouse);
     // The menu has closed before its command goes out.
     if (choice != 0 && IsLocalWindow(hwnd) && Chosable(menu, choice)) {
         PostMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(choice), MAKELPARAM(screen_point.x, screen_point.y));

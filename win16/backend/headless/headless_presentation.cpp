@@ -175,17 +175,28 @@ void HeadlessPresentation::MenuClosed(HWND menu_window, UINT choice) {
     open_menus_.erase(open);
 }
 
-void HeadlessPresentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
-    if ((command & 0xFFF0) != SC_MOVE) return;
-    if (!drags_.empty()) {
-        const POINT to = drags_.front();
-        drags_.pop_front();
-        SetWindowPos(hwnd, HWND_TOP, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+// A move that holds the pointer gets the drag scripted for it: the pointer
+// goes from the press by as much as the window is to move, and comes up
+// there. Unscripted, the button comes up where it went down: a click, which
+// on an icon opens its menu; a move from the keyboard is left with Esc.
+void HeadlessPresentation::HoldPointer(HWND hwnd) {
+    if (open_menus_.size() > 0 && open_menus_.back().window == hwnd) return;
+    const user::PressRecord press = user::Ctx().mouse.LastLeftPress();
+    if (!(GetKeyState(VK_LBUTTON) < 0) || press.window == 0 || press.released) {
+        PressKey(hwnd, VK_ESCAPE);
         return;
     }
-    if (IsIconic(hwnd) && (command & 0x000F) == HTCAPTION) {
-        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTCAPTION, MAKELPARAM(screen_point.x, screen_point.y));
+    POINT to = press.screen;
+    if (!drags_.empty()) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        to = POINT{press.screen.x + drags_.front().x - r.left, press.screen.y + drags_.front().y - r.top};
+        drags_.pop_front();
     }
+    user::PointerState held;
+    held.left = true;
+    user::Ctx().mouse.Motion(hwnd, to, held);
+    user::Ctx().mouse.Button(hwnd, to, user::MouseButton::kLeft, false, GetTickCount(), user::PointerState{});
 }
 
 void HeadlessPresentation::Beep(UINT alert) { beeps_.push_back(alert); }

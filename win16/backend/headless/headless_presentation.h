@@ -60,9 +60,9 @@ public:
     void ChooseInOpenMenu(UINT command);
     const std::vector<MenuRecord>& Menus() const { return menus_; }
 
-    // The next move of a window by the user (dragging it, or its icon) ends
-    // at `to`. Unscripted, pressing on an icon opens its system menu, as a
-    // click that does not drag does.
+    // The next drag of a window by the user (it, or its icon) ends with the
+    // window at `to`. Unscripted, the button comes up where it went down: a
+    // click, which on an icon opens its system menu.
     void ScriptDrag(POINT to);
 
     const std::vector<UINT>& Beeps() const { return beeps_; }
@@ -81,8 +81,17 @@ public:
     void MessageBoxClosed(HWND box, int answer) override;
     void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
     void MenuClosed(HWND menu_window, UINT choice) override;
-    void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
+    void HoldPointer(HWND hwnd) override;
     void Beep(UINT alert) override;
+
+    // --- The desktop's windows (headless_desktop.cpp) -------------------
+    // What the Task List finds: none (the default) is a desktop whose
+    // window manager keeps no list.
+    void SetDesktopWindows(std::optional<std::vector<user::DesktopWindow>> windows) { desktop_ = std::move(windows); }
+    // The windows the program asked to activate, in order.
+    const std::vector<uint64_t>& Activations() const { return activations_; }
+    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    void ActivateDesktopWindow(uint64_t id) override;
 
 private:
 
@@ -112,6 +121,8 @@ private:
     std::vector<UINT> beeps_;
     std::map<HWND, int> raises_;
     std::map<HWND, int> menu_redraws_;
+    std::optional<std::vector<user::DesktopWindow>> desktop_;
+    std::vector<uint64_t> activations_;
 };
 
 }  // namespace win16::headless

@@ -84,6 +84,10 @@ void SetTitle(X11Connection& x, Window window, const std::string& utf8) {
     SetUtf8(x, window, a.net_wm_icon_name, utf8);
 }
 
+void SetUserTime(X11Connection& x, Window window, unsigned long time) {
+    SetCardinal(x, window, x.AtomTable().net_wm_user_time, time);
+}
+
 void SetSizeHints(X11Connection& x, Window window, const WindowHints& hints) {
     XSizeHints* size = XAllocSizeHints();
     size->flags = USPosition | PPosition | PSize;

@@ -62,6 +62,10 @@ void ApplyHints(X11Connection& x, Window window, const WindowHints& hints);
 void SetTitle(X11Connection& x, Window window, const std::string& utf8);
 // Keeps a mapped window above the others, or no longer.
 void SetAbove(X11Connection& x, Window window, bool above);
+// When the user last acted on the program (an X time), for a manager that
+// keeps windows from taking the keyboard: 0 says the window came up by
+// itself and is not to take it.
+void SetUserTime(X11Connection& x, Window window, unsigned long time);
 // The size the window manager lets it have: fixed, or free from a minimum.
 void SetSizeHints(X11Connection& x, Window window, const WindowHints& hints);
 

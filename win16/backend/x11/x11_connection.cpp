@@ -49,6 +49,7 @@ constexpr AtomName kAtomNames[] = {
     {&Atoms::net_workarea, "_NET_WORKAREA"},
     {&Atoms::net_active_window, "_NET_ACTIVE_WINDOW"},
     {&Atoms::net_current_desktop, "_NET_CURRENT_DESKTOP"},
+    {&Atoms::net_wm_user_time, "_NET_WM_USER_TIME"},
     {&Atoms::net_supported, "_NET_SUPPORTED"},
     {&Atoms::net_supporting_wm_check, "_NET_SUPPORTING_WM_CHECK"},
     {&Atoms::net_wm_moveresize, "_NET_WM_MOVERESIZE"},

@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 
 #include "backend/x11/host_placement.h"
-#include "backend/x11/move_tracker.h"
 #include "backend/x11/x11_presentation.h"
 #include "user/context.h"
 #include "user/input.h"
@@ -14,10 +13,6 @@ namespace {
 // The most events handled in one go, so that a flood of them cannot keep
 // the program's own messages waiting.
 constexpr int kEventBatch = 256;
-
-bool IsPointerOrKey(int type) {
-    return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress || type == KeyRelease;
-}
 
 user::PointerState StateOf(unsigned int state, int button, bool press) {
     user::PointerState s;
@@ -36,21 +31,12 @@ user::PointerState StateOf(unsigned int state, int button, bool press) {
 
 int X11Presentation::Fd() const { return ConnectionNumber(x_->Dpy()); }
 
-bool X11Presentation::ButtonMessageWaiting() const {
-    const auto any_window = [](HWND) { return true; };
-    user::MessageQueue& queue = user::Ctx().queue;
-    return queue.TakePosted(user::MessageFilter{0, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK}, any_window, false) ||
-           queue.TakePosted(user::MessageFilter{0, WM_NCLBUTTONDOWN, WM_NCMBUTTONDBLCLK}, any_window, false);
-}
-
-// Buttons reach the program one at a time, as from Windows' system queue:
-// the next press or release waits in the server's queue until the program
-// has taken the last one, so that a menu or a drag that the last one
-// started sees the next itself.
+// The next press or release waits in the server's queue while USER still
+// holds the last one (user/input.h).
 bool X11Presentation::NextEventWaits() {
     XEvent next;
     XPeekEvent(x_->Dpy(), &next);
-    return (next.type == ButtonPress || next.type == ButtonRelease) && ButtonMessageWaiting();
+    return (next.type == ButtonPress || next.type == ButtonRelease) && user::ButtonInputWaiting();
 }
 
 bool X11Presentation::HasPending() {
@@ -75,14 +61,7 @@ void X11Presentation::Dispatch(short) {
 }
 
 void X11Presentation::Handle(XEvent& event) {
-    routed_press_ = false;
-    if (tracker_ != nullptr && IsPointerOrKey(event.type)) {
-        tracker_->OnEvent(event);
-    } else {
-        RouteToWindows(event);
-    }
-    // A press or a key that a move took breaks a double click too.
-    if ((event.type == ButtonPress || event.type == KeyPress) && !routed_press_) user::Ctx().mouse.ForgetClicks();
+    RouteToWindows(event);
 }
 
 void X11Presentation::RouteToWindows(XEvent& event) {
@@ -90,8 +69,11 @@ void X11Presentation::RouteToWindows(XEvent& event) {
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
     switch (event.type) {
         case ButtonPress:
-            routed_press_ = true;
+            NoteUserInput(event.xbutton.time);
             HandleButton(event.xbutton);
+            // A click gives the keyboard to the window it activated, or to
+            // the active one that came up without it.
+            if (it != windows_.end() && it->second == GetActiveWindow()) FocusHost(it->second, true);
             break;
         case ButtonRelease:
             HandleButton(event.xbutton);
@@ -100,6 +82,9 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             HandleMotion(event.xmotion);
             break;
         case KeyPress:
+            NoteUserInput(event.xkey.time);
+            HandleKey(event.xkey);
+            break;
         case KeyRelease:
             HandleKey(event.xkey);
             break;
@@ -220,7 +205,7 @@ void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {
     const Atoms& a = x_->AtomTable();
     if (e.message_type != a.wm_protocols || static_cast<::Atom>(e.data.l[0]) != a.wm_delete_window) return;
     const auto it = windows_.find(e.window);
-    if (it != windows_.end() && IsWindowEnabled(it->second)) PostMessage(it->second, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (it != windows_.end()) user::CloseRequested(it->second);
 }
 
 }  // namespace win16::x11

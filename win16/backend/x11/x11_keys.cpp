@@ -1,5 +1,5 @@
-// Keys from the server: WM_KEYDOWN and its kin to the focus, and the
-// characters they typed (through the input method) kept for
+// Keys from the server, handed to USER as virtual keys with their scan
+// codes, and the characters they typed (through the input method) kept for
 // TranslateMessage.
 #include <X11/Xlib.h>
 
@@ -7,9 +7,7 @@
 #include "backend/x11/keyboard_map.h"
 #include "backend/x11/x11_presentation.h"
 #include "kernel/cp932.h"
-#include "user/context.h"
 #include "user/input.h"
-#include "user/window_ops.h"
 
 namespace win16::x11 {
 namespace {
@@ -20,25 +18,20 @@ constexpr size_t kTypedKept = 32;
 
 }  // namespace
 
-// Keys go to the focus, or as system keys to the active window when
-// nothing has the focus, as in Windows; Alt makes every key a system key.
+// The key's virtual key, scan code and flags to USER, which sends it where
+// keys go; its characters wait for TranslateMessage.
 void X11Presentation::HandleKey(XKeyEvent& e) {
     const auto it = windows_.find(e.window);
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
+    const HWND over = it == windows_.end() ? 0 : it->second;
     const TypedKey typed = text_.Lookup(e, host != nullptr ? host->InputContext() : nullptr);
     const bool press = e.type == KeyPress;
     const WPARAM vk = VirtualKeyOf(typed.symbol);
-    HWND target = GetFocus();
-    bool system = (e.state & Mod1Mask) != 0 || vk == VK_MENU || vk == VK_F10;
-    if (target == 0) {
-        target = GetActiveWindow();
-        system = true;
-    }
-    if (target == 0 && it != windows_.end()) target = it->second;
-    if (target == 0 || !IsWindowEnabled(user::TopLevelOf(target))) return;
     if (vk == 0) {
         // Text without a key: what an input method commits.
-        if (press && !typed.text.empty()) PostCharacters(target, typed.text);
+        if (press && !typed.text.empty()) {
+            if (const std::optional<std::string> cp932 = TypeableText(typed.text)) user::CharacterInput(over, *cp932);
+        }
         return;
     }
     KeyStroke stroke;
@@ -48,10 +41,8 @@ void X11Presentation::HandleKey(XKeyEvent& e) {
     stroke.was_down = press && GetKeyState(static_cast<int>(vk)) < 0;
     stroke.release = !press;
     const LPARAM lparam = KeyLParam(stroke);
-    const UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    user::PostInput(target, message, vk, lparam, cursor);
+    if (user::KeyTarget(over) == 0) return;
+    user::KeyInput(over, vk, lparam, press, (e.state & Mod1Mask) != 0);
     if (press && !typed.text.empty() && vk != VK_DELETE) RememberTyped(vk, lparam, typed.text);
 }
 
@@ -69,14 +60,6 @@ void X11Presentation::RememberTyped(WPARAM vk, LPARAM lparam, const std::string&
     if (!cp932) return;
     typed_.push_back(Typed{vk, lparam, std::move(*cp932)});
     while (typed_.size() > kTypedKept) typed_.pop_front();
-}
-
-// Text that came without a key (an input method's) is posted at once, a
-// double-byte character as its two bytes, lead byte first.
-void X11Presentation::PostCharacters(HWND target, const std::string& utf8) {
-    const std::optional<std::string> cp932 = TypeableText(utf8);
-    if (!cp932) return;
-    for (const char c : *cp932) PostMessage(target, WM_CHAR, static_cast<BYTE>(c), 1);
 }
 
 std::string X11Presentation::KeyCharacters(const MSG& key_message) {

@@ -6,14 +6,13 @@
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
-#include "backend/x11/move_tracker.h"
 #include "backend/x11/window_manager.h"
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
 #include "user/context.h"
 #include "user/icon_title_look.h"
-#include "user/message_box.h"
+#include "user/user_system.h"
 #include "user/metrics.h"
 #include "user/window_ops.h"
 #include "user/window_surface.h"
@@ -122,8 +121,28 @@ void X11Presentation::ShowHost(HWND hwnd) {
         PlaceHost(hwnd);
     }
     LoadWholeSurface(hwnd, *host);
+    const bool may_focus = hwnd == GetActiveWindow() && MayTakeKeyboard();
+    if (host->Hints().takes_focus && !host->Mapped()) SetUserTime(*x_, host->Id(), may_focus ? last_input_time_ : 0);
     host->Map();
-    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+    if (may_focus) FocusHost(hwnd);
+}
+
+// A window of the program that comes up, or is raised, by itself (an alarm
+// notice) does not take the keyboard from another program that has it;
+// after the user's own press or key here it does.
+bool X11Presentation::MayTakeKeyboard() {
+    constexpr auto kUserAction = std::chrono::seconds(1);
+    if (std::chrono::steady_clock::now() - last_input_ < kUserAction) return true;
+    if (x_focus_ != None) return true;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x_->Dpy(), &focus, &revert);
+    return focus == None || focus == PointerRoot || focus == x_->Root() || windows_.contains(focus);
+}
+
+void X11Presentation::NoteUserInput(unsigned long x_time) {
+    last_input_ = std::chrono::steady_clock::now();
+    last_input_time_ = x_time;
 }
 
 void X11Presentation::PlaceHost(HWND hwnd) {
@@ -162,9 +181,11 @@ void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
     }
 }
 
-void X11Presentation::FocusHost(HWND hwnd) {
+// A window that does not take the keyboard by itself (an icon) still takes
+// it when clicked, so that Alt+Space opens its menu.
+void X11Presentation::FocusHost(HWND hwnd, bool clicked) {
     HostWindow* host = Host(hwnd);
-    if (host == nullptr || !host->Hints().takes_focus || x_->Dead()) return;
+    if (host == nullptr || !(host->Hints().takes_focus || clicked) || x_->Dead()) return;
     if (!host->Viewable()) {
         focus_when_mapped_ = hwnd;
         return;
@@ -186,7 +207,6 @@ void X11Presentation::RestoreIconified() {
 }
 
 void X11Presentation::WindowDestroyed(HWND hwnd) {
-    if (tracker_ != nullptr) tracker_->WindowGone(hwnd);
     if (hwnd == pointer_holder_) ReleasePointer();
     if (HostWindow* host = Host(hwnd)) {
         windows_.erase(host->Id());
@@ -233,7 +253,7 @@ void X11Presentation::WindowRaised(HWND hwnd) {
     if (host->Mapped()) host->Raise();
     // The title stays above its icon.
     if (HostWindow* title = Host(w->icon_title); title != nullptr && title->Mapped()) title->Raise();
-    if (hwnd == GetActiveWindow()) FocusHost(hwnd);
+    if (hwnd == GetActiveWindow() && MayTakeKeyboard()) FocusHost(hwnd);
 }
 
 void X11Presentation::WindowPixelsChanged(HWND hwnd) {
@@ -292,33 +312,28 @@ void X11Presentation::ReleasePointer() {
     pointer_holder_ = 0;
 }
 
-void X11Presentation::TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) {
-    if (lost_) {
-        Fallback().TrackMoveOrSize(hwnd, command, screen_point);
-        return;
-    }
-    if (Host(hwnd) == nullptr) return;
-    // Sizing is the window manager's: a drag on the window's own frame is
-    // handed to it, where it offers that.
-    if ((command & 0xFFF0) == SC_SIZE) {
-        if (const std::optional<long> edge = ManagerEdgeOf(command & 0x000F)) HandMoveToManager(hwnd, *edge);
-        return;
-    }
-    if ((command & 0xFFF0) != SC_MOVE) return;
-    const bool by_mouse = (command & 0x000F) == HTCAPTION;
-    if (by_mouse && HandMoveToManager(hwnd, kManagerMove)) return;
-    MoveTracker tracker(*this, hwnd, by_mouse, user::Ctx().mouse.LastLeftPress(), screen_point);
-    tracker.Run();
+void X11Presentation::PreviewPlace(HWND hwnd, POINT origin) {
+    HostWindow* host = Host(hwnd);
+    if (host != nullptr && !lost_) host->Place(mapping_.ToRoot(origin), host->Size());
+}
+
+void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
+    if (!lost_) SetHostShown(hwnd, shown);
+}
+
+bool X11Presentation::MoveByHost(HWND hwnd) { return HandToManager(hwnd, kManagerMove); }
+
+bool X11Presentation::SizeByHost(HWND hwnd, UINT edge) {
+    const std::optional<long> direction = ManagerEdgeOf(edge);
+    return direction && HandToManager(hwnd, *direction);
 }
 
 // A caption or frame dragged while the button is still down is the
 // manager's to follow where it offers that (its snapping and edges then
-// apply); an icon keeps its own loop, which tells a click from a drag.
-bool X11Presentation::HandMoveToManager(HWND hwnd, long direction) {
+// apply); an icon keeps USER's own loop, which tells a click from a drag.
+bool X11Presentation::HandToManager(HWND hwnd, long direction) {
     const HostWindow* host = Host(hwnd);
-    const user::PressRecord& press = user::Ctx().mouse.LastLeftPress();
-    if (host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || press.released || press.window == 0 ||
-        user::TopLevelOf(press.window) != hwnd || !AskManager(*x_).move_request) {
+    if (lost_ || host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || !AskManager(*x_).move_request) {
         return false;
     }
     Window child = None;
@@ -344,20 +359,11 @@ void X11Presentation::HandleConnectionLost() {
     lost_ = true;
     std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
     user::Events().Remove(this);
-    user::AnswerOpenBoxesByDefault();
     grabbed_ = false;
     pointer_holder_ = 0;
-    if (tracker_ != nullptr) tracker_->ConnectionLost();
     windows_.clear();
     hosts_.clear();
-    // The program closes as if the user had closed it: it saves what it
-    // keeps, and its loop ends.
-    const std::vector<HWND> windows = user::Ctx().windows.TopLevel();
-    for (HWND hwnd : windows) {
-        const user::Window* w = user::FindWindowObject(hwnd);
-        if (w != nullptr && w->owner == 0 && !user::IsIconTitleWindow(hwnd)) PostMessage(hwnd, WM_CLOSE, 0, 0);
-    }
-    PostQuitMessage(0);
+    user::ScreenGone();
 }
 
 }  // namespace win16::x11

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -26,7 +27,6 @@ class HeadlessPresentation;
 
 namespace win16::x11 {
 
-class MoveTracker;
 
 class X11Presentation final : public user::Presentation, public user::EventSource {
 public:
@@ -50,8 +50,14 @@ public:
     void MenuClosed(HWND menu_window, UINT choice) override;
     void HoldPointer(HWND hwnd) override;
     void ReleasePointer() override;
-    void TrackMoveOrSize(HWND hwnd, UINT command, POINT screen_point) override;
+    void PreviewPlace(HWND hwnd, POINT origin) override;
+    void PreviewShown(HWND hwnd, bool shown) override;
+    bool MoveByHost(HWND hwnd) override;
+    bool SizeByHost(HWND hwnd, UINT edge) override;
     void Beep(UINT alert) override;
+    // In desktop_windows.cpp.
+    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    void ActivateDesktopWindow(uint64_t id) override;
 
     // --- EventSource -----------------------------------------------------
     int Fd() const override;
@@ -68,7 +74,6 @@ public:
     // Takes a visible window's X window off the screen for a while (an
     // icon's title during a drag), or puts it back.
     void SetHostShown(HWND hwnd, bool shown);
-    void SetTracker(MoveTracker* tracker) { tracker_ = tracker; }
     bool Lost() const { return lost_; }
     // What serves once the server has gone, and types the keys of key
     // messages that did not come from the keyboard.
@@ -89,11 +94,12 @@ private:
     void PlaceHost(HWND hwnd);
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
-    void FocusHost(HWND hwnd);
+    void FocusHost(HWND hwnd, bool clicked = false);
+    bool MayTakeKeyboard();
+    void NoteUserInput(unsigned long x_time);
     void RestoreIconified();
-    bool HandMoveToManager(HWND hwnd, long direction);
+    bool HandToManager(HWND hwnd, long direction);
 
-    bool ButtonMessageWaiting() const;
     bool NextEventWaits();
     void Handle(XEvent& event);
     void HandleButton(XButtonEvent& event);
@@ -104,7 +110,6 @@ private:
     void HandleClientMessage(XClientMessageEvent& event);
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
-    void PostCharacters(HWND target, const std::string& utf8);
     void HandleConnectionLost();
     void RouteToWindows(XEvent& event);
     void GrabForHolder();
@@ -116,13 +121,13 @@ private:
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
     HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event
+    std::chrono::steady_clock::time_point last_input_{};  // the user's last press or key here
+    unsigned long last_input_time_ = 0;                   // and its X time
     bool grabbed_ = false;
-    MoveTracker* tracker_ = nullptr;
     std::deque<Typed> typed_;
     std::optional<HWND> focus_when_mapped_;
     Window x_focus_ = None;      // where the server last put the keyboard focus
     bool following_server_ = false;  // a change the window manager made is being told to USER
-    bool routed_press_ = false;      // the event being handled was a press that reached the windows
     bool lost_ = false;
     std::unique_ptr<headless::HeadlessPresentation> fallback_;
 };
