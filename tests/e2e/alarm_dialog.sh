@@ -88,6 +88,12 @@ offers_no_minimize "$dlg" || fail "the notice offers to minimize: $(xprop -id "$
 sleep 1.2  # a notice never closes by itself
 [ "$(product_box)" = "$dlg" ] || fail "the notice went by itself"
 stopped=$(stops)
+# A manager leaves the keyboard where it was until the notice is clicked
+# (on its caption, which presses nothing).
+if [ -n "${NOZOS_TEST_WM:-}" ]; then
+    xdotool mousemove $((dlg_x + dlg_w / 2)) $((dlg_y - 10)) click 1
+    sleep 0.3
+fi
 xdotool key Return
 wait_for 5 no_product_box || fail "Return leaves the notice open"
 wait_for 2 more_stops "$stopped" || fail "closing the notice stopped no sound: $(cat sound.log)"
