@@ -43,6 +43,13 @@ wait_for 5 test "$(xdotool getwindowgeometry --shell "$dlg" | grep '^X=')" = "X=
     fail "the caption drag left the dialog at $(xdotool getwindowgeometry "$dlg")"
 measure_dialog "$dlg" 268 142
 unit_x=$dlg_x; unit_y=$dlg_y
+# While it runs, a click on the icon opens no menu for a second one: it
+# brings this one forward.
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove $((X + 18)) $((Y + 18)) click 1
+sleep 0.4
+[ -z "$(xdotool search --onlyvisible --class '^#32768$')" ] || fail "the icon opened its menu under its dialog"
+[ "$(xdotool search --onlyvisible --name '^アラーム 1 のセット' | wc -l)" -eq 1 ] || fail "a second alarm dialog"
 type_into 48 12 12 12 10   # hour
 type_into 76 12 12 12 59   # minute
 click_control 60 56 37 12  # the weekday list drops; 月～金 is the last but two
