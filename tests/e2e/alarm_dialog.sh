@@ -43,6 +43,13 @@ wait_for 5 test "$(xdotool getwindowgeometry --shell "$dlg" | grep '^X=')" = "X=
     fail "the caption drag left the dialog at $(xdotool getwindowgeometry "$dlg")"
 measure_dialog "$dlg" 268 142
 unit_x=$dlg_x; unit_y=$dlg_y
+# While it runs, a click on the icon opens no menu for a second one: it
+# brings this one forward.
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove $((X + 18)) $((Y + 18)) click 1
+sleep 0.4
+[ -z "$(xdotool search --onlyvisible --class '^#32768$')" ] || fail "the icon opened its menu under its dialog"
+[ "$(xdotool search --onlyvisible --name '^アラーム 1 のセット' | wc -l)" -eq 1 ] || fail "a second alarm dialog"
 type_into 48 12 12 12 10   # hour
 type_into 76 12 12 12 59   # minute
 click_control 60 56 37 12  # the weekday list drops; 月～金 is the last but two
@@ -88,6 +95,12 @@ offers_no_minimize "$dlg" || fail "the notice offers to minimize: $(xprop -id "$
 sleep 1.2  # a notice never closes by itself
 [ "$(product_box)" = "$dlg" ] || fail "the notice went by itself"
 stopped=$(stops)
+# A manager leaves the keyboard where it was until the notice is clicked
+# (on its caption, which presses nothing).
+if [ -n "${NOZOS_TEST_WM:-}" ]; then
+    xdotool mousemove $((dlg_x + dlg_w / 2)) $((dlg_y - 10)) click 1
+    sleep 0.3
+fi
 xdotool key Return
 wait_for 5 no_product_box || fail "Return leaves the notice open"
 wait_for 2 more_stops "$stopped" || fail "closing the notice stopped no sound: $(cat sound.log)"

@@ -13,15 +13,14 @@ shots=$2
 for tool in openbox xterm; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing: skipped"; exit 77; }
 done
+NOZOS_TEST_WM=openbox
 . "$(dirname "$0")/xsession.sh"
 stops() { grep -c ' -$' sound.log || true; }  # requests to stop all sound
 more_stops() { [ "$(stops)" -gt "$1" ]; }
 focused_on() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 rings() { grep -q ' WPIPIPI$' sound.log; }
 
-openbox >"$dir/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null; [ -n "${term:-}" ] && kill "$term" 2>/dev/null; cleanup' EXIT
+trap '[ -n "${term:-}" ] && kill "$term" 2>/dev/null; cleanup' EXIT
 wait_for 5 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
 
 # A Monday, twenty seconds before 10:59: alarm 1 at 10:59, looping beeps in
@@ -67,8 +66,7 @@ wait_for 5 no_product_box || fail "a click on OK leaves the notice open"
 wait_for 2 more_stops "$stopped" || fail "OK stopped no sound: $(cat sound.log)"
 
 # The icon's menu from the keyboard, with no manager to take Alt+Space.
-kill "$wm"
-wait "$wm" 2>/dev/null
+stop_window_manager
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 xdotool mousemove $((X + 18)) $((Y + 18)) click 1  # the click opens the menu too

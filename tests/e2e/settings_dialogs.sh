@@ -100,6 +100,18 @@ menu 14
 capture_viewer "$shots/menu_help.png"
 same_picture "$shots/menu_help.png" help_index.png || fail "the menu's help is not the index"
 viewer=$(viewer_pid)
+# A drag on its own frame's corner sizes it, where a manager sizes windows
+# (_NET_WM_MOVERESIZE); the manager adds no frame of its own.
+unframed "$(viewer_window)" || fail "the viewer is framed: $(xwininfo -tree -id "$(viewer_window)")"
+if xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_MOVERESIZE; then
+    eval "$(xdotool getwindowgeometry --shell "$(viewer_window)")"
+    before=${WIDTH}x$HEIGHT
+    xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) mousedown 1
+    for step in 1 2 3 4 5; do sleep 0.05; xdotool mousemove $((X + WIDTH - 2 + step * 10)) $((Y + HEIGHT - 2 + step * 8)); done
+    xdotool mouseup 1
+    sized() { [ "$(size_of "$(viewer_window)")" = "$((${before%x*} + 50))x$((${before#*x} + 40))" ]; }
+    wait_for 5 sized || fail "the corner drag made the viewer $(size_of "$(viewer_window)") from $before"
+fi
 menu 3  # 閉じる
 stop_clock
 wait_for 5 no_viewer || fail "the viewer stays after the clock ended"

@@ -325,5 +325,47 @@ TEST_F(WindowStateTest, DraggingTheCaptionMovesTheWindowOnAnyScreen) {
     EXPECT_TRUE(Headless().Menus().empty()) << "a click on a caption opens no menu";
 }
 
+TEST_F(WindowStateTest, ASizingFrameTellsItsEdgesAndCorners) {
+    const HWND hwnd = MakeTopLevel();
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetWindowPos(hwnd, 0, 100, 100, 300, 200, SWP_NOZORDER);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const int corner = GetSystemMetrics(SM_CXSIZE);
+    const int mid_x = (r.left + r.right) / 2, mid_y = (r.top + r.bottom) / 2;
+    struct Hit {
+        int x, y;
+        LRESULT expected;
+    };
+    const Hit hits[] = {
+        {r.left, mid_y, HTLEFT},
+        {r.right - 1, mid_y, HTRIGHT},
+        {mid_x, r.top, HTTOP},
+        {mid_x, r.bottom - 1, HTBOTTOM},
+        {r.left, r.top, HTTOPLEFT},
+        {r.right - 1, r.bottom - 1, HTBOTTOMRIGHT},
+        // Along an edge, the corner reaches as far as a caption button is wide.
+        {r.left + corner - 1, r.bottom - 1, HTBOTTOMLEFT},
+        {r.left + corner, r.bottom - 1, HTBOTTOM},
+        {r.right - 1, r.top + corner - 1, HTTOPRIGHT},
+        {r.right - 1, r.top + corner, HTRIGHT},
+        {mid_x, r.top + 10, HTCAPTION},
+        {mid_x, mid_y, HTCLIENT},
+    };
+    for (const Hit& h : hits) {
+        SCOPED_TRACE(testing::Message() << h.x - r.left << "," << h.y - r.top);
+        EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(h.x, h.y)), h.expected);
+    }
+
+    // A dialog's frame does not size, nor does a maximized window's.
+    const HWND dialog = MakeTopLevel("Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(SendMessage(dialog, WM_NCHITTEST, 0, MAKELPARAM(r.left, (r.top + r.bottom) / 2)), HTBORDER);
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2)), HTBORDER);
+}
+
 }  // namespace
 }  // namespace user_test

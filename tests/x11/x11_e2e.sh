@@ -169,12 +169,16 @@ xdotool key Escape
 check "Esc closes the menu" eventually no_open_menu
 # The click gave the icon the keyboard: Alt+Space opens its menu with the
 # first item lit, and Enter asks for a restore.
-xdotool key alt+space
-check "Alt+Space opens the icon's menu" eventually menu_shown
-sleep 0.2
-xdotool key Return
-check "and Enter asks for a restore" said 'syscommand 61728'
-eventually no_open_menu
+if [ -z "${NOZOS_TEST_WM:-}" ]; then
+    xdotool key alt+space
+    check "Alt+Space opens the icon's menu" eventually menu_shown
+    sleep 0.2
+    xdotool key Return
+    check "and Enter asks for a restore" said 'syscommand 61728'
+    eventually no_open_menu
+else
+    echo "skip - Alt+Space: $NOZOS_TEST_WM keeps it for its own window menu"
+fi
 
 xdotool click 1
 MENU=$(wait_menu)
@@ -270,8 +274,16 @@ BOX=$(xdotool search --sync --class '^#32770$' | head -n 1)
 eventually viewable "$BOX"
 sleep 0.3
 check "a box that came up by itself leaves the keyboard to the other program" test "$(xdotool getwindowfocus)" = "$OTHER"
+# A manager lists its windows from the bottom up; on a bare server
 # xwininfo lists the root's children from the top down.
-topmost_of_two() { xwininfo -root -children | grep -o -e "$(printf '0x%x' "$1")" -e "$(printf '0x%x' "$2")" | head -n 1; }
+topmost_of_two() {
+    one=$(printf '0x%x' "$1"); two=$(printf '0x%x' "$2")
+    if xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q 'window id'; then
+        xprop -root _NET_CLIENT_LIST_STACKING | tr ', ' '\n\n' | grep -x -e "$one" -e "$two" | tail -n 1
+    else
+        xwininfo -root -children | grep -o -e "$one" -e "$two" | head -n 1
+    fi
+}
 check "and stands above it" test "$(topmost_of_two "$BOX" "$OTHER")" = "$(printf '0x%x' "$BOX")"
 xdotool key n
 sleep 0.3

@@ -18,6 +18,26 @@ POINT PointFrom(LPARAM lParam) {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// A sizing frame's edges (outside `inside`) size the window; near a
+// corner, along either edge, they size it at the corner, as far in as a
+// caption button is wide.
+LRESULT SizingEdge(const RECT& window, const RECT& inside, POINT p) {
+    const int corner = SystemMetric(SM_CXSIZE);
+    const bool left = p.x < inside.left, right = p.x >= inside.right;
+    const bool top = p.y < inside.top, bottom = p.y >= inside.bottom;
+    const bool near_left = p.x < window.left + corner, near_right = p.x >= window.right - corner;
+    const bool near_top = p.y < window.top + corner, near_bottom = p.y >= window.bottom - corner;
+    if ((top && near_left) || (left && near_top)) return HTTOPLEFT;
+    if ((top && near_right) || (right && near_top)) return HTTOPRIGHT;
+    if ((bottom && near_left) || (left && near_bottom)) return HTBOTTOMLEFT;
+    if ((bottom && near_right) || (right && near_bottom)) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
+    return HTBORDER;
+}
+
 LRESULT HitTest(const Window& w, POINT p) {
     const RECT window = WindowRectOnScreen(w);
     if (!Inside(window, p)) return HTNOWHERE;
@@ -26,6 +46,10 @@ LRESULT HitTest(const Window& w, POINT p) {
     const RECT client_on_screen{window.left + client.left, window.top + client.top, window.left + client.right,
                                 window.top + client.bottom};
     if (Inside(client_on_screen, p)) return HTCLIENT;
+    const bool sizing = (w.style & WS_THICKFRAME) && !w.Maximized();
+    const RECT inside_frame{window.left + client.left, window.top + client.left, window.right - client.left,
+                            window.bottom - client.left};
+    if (sizing && !Inside(inside_frame, p)) return SizingEdge(window, inside_frame, p);
     if ((w.style & WS_CAPTION) == WS_CAPTION && p.y < client_on_screen.top && p.y >= window.top + client.left) {
         if ((w.style & WS_SYSMENU) && p.x < window.left + client.left + SystemMetric(SM_CXSIZE)) return HTSYSMENU;
         return HTCAPTION;
@@ -49,6 +73,9 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             break;
         case SC_MOVE:
             TrackMove(hwnd, wParam, PointFrom(lParam));
+            break;
+        case SC_SIZE:
+            if (!IsIconic(hwnd) && !IsZoomed(hwnd)) Screen().SizeByHost(hwnd, wParam & 0x000F);
             break;
         case SC_MOUSEMENU:
             TrackSystemMenu(hwnd, PointFrom(lParam));

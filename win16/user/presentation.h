@@ -10,6 +10,7 @@
 //
 //   surfaces:  WindowCreated/Destroyed/Changed/Raised, WindowPixelsChanged
 //   a move:    MoveByHost (a manager's own move), or PreviewPlace, PreviewShown
+//   sizing:    SizeByHost
 //              (shown on its way, placed at the end)
 //   input:     HoldPointer/ReleasePointer (a menu's or a move's grab), KeyCharacters
 //   the host:  Screen, IconTitleSize, Beep
@@ -103,6 +104,10 @@ public:
     // move (a window manager's own move, with its snapping and edges):
     // true when the host took it; the new place comes back as input.
     virtual bool MoveByHost(HWND hwnd) { return false; }
+    // A sizing frame's edge (1 left ... 8 bottom right, as SC_SIZE's low
+    // bits count them) dragged with the button down: sizing is the host's
+    // (a window manager's) alone; true when it took it.
+    virtual bool SizeByHost(HWND hwnd, UINT edge) { return false; }
 
     virtual void Beep(UINT alert) = 0;
 

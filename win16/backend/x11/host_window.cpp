@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace win16::x11 {
+namespace {
+
+// More than a drag asks for before the manager answers.
+constexpr size_t kPlacesRemembered = 32;
+
+}  // namespace
 
 HostWindow::HostWindow(X11Connection& x, const WindowHints& hints, const ScreenMapping& mapping)
     : x_(x), hints_(hints), mapping_(mapping) {
@@ -68,9 +74,21 @@ void HostWindow::Place(POINT root, SIZE device) {
     // first, or it would refuse it.
     if (resized && !hints_.unmanaged) SetSizeHints(x_, window_, hints_);
     last_place_request_ = NextRequest(x_.Dpy());
+    if (moved) {
+        places_asked_.push_back(root);
+        if (places_asked_.size() > kPlacesRemembered) places_asked_.pop_front();
+    }
     XMoveResizeWindow(x_.Dpy(), window_, root.x, root.y, static_cast<unsigned>(device.cx), static_cast<unsigned>(device.cy));
     if (resized) image_ = std::make_unique<FrameImage>(x_, device.cx, device.cy);
     XFlush(x_.Dpy());
+}
+
+bool HostWindow::TakeEchoOf(POINT root) {
+    const auto asked = std::find_if(places_asked_.begin(), places_asked_.end(),
+                                    [&](const POINT& p) { return p.x == root.x && p.y == root.y; });
+    if (asked == places_asked_.end()) return false;
+    places_asked_.erase(places_asked_.begin(), asked + 1);
+    return true;
 }
 
 void HostWindow::Raise() {

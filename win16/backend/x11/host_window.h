@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <deque>
 #include <memory>
 
 #include "backend/x11/frame_image.h"
@@ -46,6 +47,9 @@ public:
     // The request that last moved or sized it: a ConfigureNotify the server
     // sent before processing it tells an old place.
     unsigned long LastPlaceRequest() const { return last_place_request_; }
+    // Whether `root` is a place asked for since the last one the manager
+    // confirmed: it and the places asked for before it are confirmed.
+    bool TakeEchoOf(POINT root);
     void Raise();
     void SetTitle(const std::string& utf8);
     void SetTopmost(bool topmost);
@@ -67,6 +71,7 @@ private:
     bool mapped_ = false;
     bool viewable_ = false;
     unsigned long last_place_request_ = 0;
+    std::deque<POINT> places_asked_;
 };
 
 // Every X window of the program listens for these.

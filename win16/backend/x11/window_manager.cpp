@@ -3,12 +3,12 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace win16::x11 {
 namespace {
 
-constexpr long kMoveResizeMove = 8;  // _NET_WM_MOVERESIZE_MOVE
 constexpr long kFromApplication = 1;
 
 std::vector<unsigned long> WindowList(X11Connection& x, Window window, ::Atom property, ::Atom type) {
@@ -66,12 +66,19 @@ ManagerOffer AskManager(X11Connection& x) {
     return offer;
 }
 
-void StartManagerMove(X11Connection& x, Window window, POINT root, unsigned button) {
+std::optional<long> ManagerEdgeOf(unsigned wmsz) {
+    // left, right, top, top left, top right, bottom, bottom left, bottom right
+    constexpr long kDirections[] = {7, 3, 1, 0, 2, 5, 6, 4};
+    if (wmsz < 1 || wmsz > std::size(kDirections)) return std::nullopt;
+    return kDirections[wmsz - 1];
+}
+
+void StartManagerMove(X11Connection& x, Window window, POINT root, unsigned button, long direction) {
     if (x.Dead()) return;
     // The manager can only take the pointer once the press's own grab is gone.
     XUngrabPointer(x.Dpy(), CurrentTime);
     SendToRoot(x, window, x.AtomTable().net_wm_moveresize,
-               {root.x, root.y, kMoveResizeMove, static_cast<long>(button), kFromApplication});
+               {root.x, root.y, direction, static_cast<long>(button), kFromApplication});
 }
 
 bool ManagerIconified(X11Connection& x, Window window) {

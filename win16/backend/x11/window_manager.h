@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include "backend/x11/x11_connection.h"
 #include "win16/user.h"
 
@@ -17,9 +19,15 @@ struct ManagerOffer {
 
 ManagerOffer AskManager(X11Connection& x);
 
-// Hands a move that a button press on `window` started to the manager,
-// which follows the pointer until the button comes up.
-void StartManagerMove(X11Connection& x, Window window, POINT root, unsigned button);
+// _NET_WM_MOVERESIZE's directions: the edges and corners, and the move.
+constexpr long kManagerMove = 8;
+// The direction for the edge of SC_SIZE's low bits (1 left ... 8 bottom
+// right, as WMSZ_ counts them); none for anything else.
+std::optional<long> ManagerEdgeOf(unsigned wmsz);
+
+// Hands a move or a sizing that a button press on `window` started to the
+// manager, which follows the pointer until the button comes up.
+void StartManagerMove(X11Connection& x, Window window, POINT root, unsigned button, long direction);
 
 // The window is the manager's own (its check window, which openbox gives
 // the keyboard when no program has it).

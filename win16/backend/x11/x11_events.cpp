@@ -162,7 +162,9 @@ void X11Presentation::HandleConfigure(XConfigureEvent& e) {
         Window child = None;
         if (!XTranslateCoordinates(x_->Dpy(), e.window, x_->Root(), 0, 0, &root.x, &root.y, &child)) return;
     }
-    const bool moved = root.x != host->Position().x || root.y != host->Position().y;
+    // The manager's answer to a place asked for on the way (a drag sends
+    // many) tells no move of its own.
+    const bool moved = (root.x != host->Position().x || root.y != host->Position().y) && !host->TakeEchoOf(root);
     const bool resized = host->Hints().resizable && (e.width != host->Size().cx || e.height != host->Size().cy);
     if (!moved && !resized) return;
     const HWND hwnd = it->second;

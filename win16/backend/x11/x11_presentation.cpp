@@ -322,10 +322,17 @@ void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
     if (!lost_) SetHostShown(hwnd, shown);
 }
 
-// A caption dragged while the button is still down is the manager's to
-// follow where it offers that (its snapping and edges then apply); an
-// icon keeps USER's own loop, which tells a click from a drag.
-bool X11Presentation::MoveByHost(HWND hwnd) {
+bool X11Presentation::MoveByHost(HWND hwnd) { return HandToManager(hwnd, kManagerMove); }
+
+bool X11Presentation::SizeByHost(HWND hwnd, UINT edge) {
+    const std::optional<long> direction = ManagerEdgeOf(edge);
+    return direction && HandToManager(hwnd, *direction);
+}
+
+// A caption or frame dragged while the button is still down is the
+// manager's to follow where it offers that (its snapping and edges then
+// apply); an icon keeps USER's own loop, which tells a click from a drag.
+bool X11Presentation::HandToManager(HWND hwnd, long direction) {
     const HostWindow* host = Host(hwnd);
     if (lost_ || host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || !AskManager(*x_).move_request) {
         return false;
@@ -337,7 +344,7 @@ bool X11Presentation::MoveByHost(HWND hwnd) {
     if (!XQueryPointer(x_->Dpy(), host->Id(), &root, &child, &root_x, &root_y, &x, &y, &buttons) || !(buttons & Button1Mask)) {
         return false;
     }
-    StartManagerMove(*x_, host->Id(), POINT{root_x, root_y}, Button1);
+    StartManagerMove(*x_, host->Id(), POINT{root_x, root_y}, Button1, direction);
     return true;
 }
 

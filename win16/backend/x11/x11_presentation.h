@@ -53,6 +53,7 @@ public:
     void PreviewPlace(HWND hwnd, POINT origin) override;
     void PreviewShown(HWND hwnd, bool shown) override;
     bool MoveByHost(HWND hwnd) override;
+    bool SizeByHost(HWND hwnd, UINT edge) override;
     void Beep(UINT alert) override;
     // In desktop_windows.cpp.
     std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
@@ -97,6 +98,7 @@ private:
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
     void RestoreIconified();
+    bool HandToManager(HWND hwnd, long direction);
 
     bool NextEventWaits();
     void Handle(XEvent& event);
