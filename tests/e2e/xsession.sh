@@ -41,7 +41,10 @@ start_window_manager
 for file in nozos winhelp nozo.hlp; do cp "$build/$file" "$dir/"; done
 mkdir -m 700 "$dir/run"
 cd "$dir"
-export NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+# A home of its own: what the help viewer keeps (its size and place) stays
+# with this run.
+export HOME="$dir" NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+unset XDG_CONFIG_HOME
 unset NOZOS_DISPLAY
 
 fail() { echo "$*"; shot failure; exit 1; }
