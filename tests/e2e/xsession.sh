@@ -43,7 +43,8 @@ mkdir -m 700 "$dir/run"
 cd "$dir"
 # A home of its own: what the help viewer keeps (its size and place) stays
 # with this run.
-export HOME="$dir" NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+mkdir -p "$dir/home"
+export HOME="$dir/home" NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
 unset XDG_CONFIG_HOME
 unset NOZOS_DISPLAY
 
