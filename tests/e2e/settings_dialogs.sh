@@ -55,7 +55,12 @@ click_control 196 96 40 16  # ヘルプ
 capture_viewer "$shots/interval_help.png"
 same_picture "$shots/interval_help.png" interval_topic.png || fail "the viewer does not show the interval topic"
 viewer=$(viewer_pid)
-click_control 196 8 40 16   # OK (the viewer has the keyboard now)
+# The viewer may stand over the dialog: bring the dialog up, as a user
+# would by clicking on what shows of it, and press OK (the viewer keeps
+# the keyboard).
+xdotool windowraise "$dlg"
+sleep 0.2
+click_control 196 8 40 16   # OK
 wait_gone '^インターバルの設定$'
 wait_for 5 no_viewer || fail "the viewer stays after the dialog's OK"
 wait_for 5 ended "$viewer" || fail "the viewer process runs on"
