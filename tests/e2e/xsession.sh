@@ -80,8 +80,19 @@ find_dialog() {  # pattern, template width, template height
 }
 # The X window shows the whole dialog: its modal frame (4 pixels) and its
 # caption (19 more at the top) unless it is "uncaptioned".
+# Placed for good: a manager that names itself has framed it (its frame
+# extents are set), and it stays where it is for a tenth of a second.
+settled() {  # window
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '=' || return 1
+    fi
+    before=$(xwininfo -id "$1" | grep -e Absolute -e Width -e Height)
+    sleep 0.1
+    [ "$(xwininfo -id "$1" | grep -e Absolute -e Width -e Height)" = "$before" ]
+}
 measure_dialog() {  # window, template width, template height [uncaptioned]
     dlg=$1
+    wait_for 5 settled "$dlg" || fail "window $dlg does not settle"
     eval "$(xdotool getwindowgeometry --shell "$dlg")"
     # Inside a window manager's frame, xdotool tells the frame's place.
     X=$(xwininfo -id "$dlg" | awk -F: '/Absolute upper-left X/ { print $2 + 0 }')
