@@ -22,7 +22,9 @@ cp "$nozos" "$dir/nozos"
 mkdir -m 700 "$dir/run"
 cd "$dir"
 printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nRestorePosition=1\r\nCaptionType=161\r\nHour24=1\r\n' > nozos.ini
-export NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+mkdir -p "$dir/home"
+export HOME="$dir/home" NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+unset XDG_CONFIG_HOME
 
 wait_for() {  # seconds, command...
     limit=$1; shift

@@ -41,7 +41,11 @@ start_window_manager
 for file in nozos winhelp nozo.hlp; do cp "$build/$file" "$dir/"; done
 mkdir -m 700 "$dir/run"
 cd "$dir"
-export NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+# A home of its own: what the help viewer keeps (its size and place) stays
+# with this run.
+mkdir -p "$dir/home"
+export HOME="$dir/home" NOZOS_AUDIO=null NOZOS_SOUND_LOG="$dir/sound.log" XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1
+unset XDG_CONFIG_HOME
 unset NOZOS_DISPLAY
 
 fail() { echo "$*"; shot failure; exit 1; }
@@ -76,8 +80,19 @@ find_dialog() {  # pattern, template width, template height
 }
 # The X window shows the whole dialog: its modal frame (4 pixels) and its
 # caption (19 more at the top) unless it is "uncaptioned".
+# Placed for good: a manager that names itself has framed it (its frame
+# extents are set), and it stays where it is for a tenth of a second.
+settled() {  # window
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '=' || return 1
+    fi
+    before=$(xwininfo -id "$1" | grep -e Absolute -e Width -e Height)
+    sleep 0.1
+    [ "$(xwininfo -id "$1" | grep -e Absolute -e Width -e Height)" = "$before" ]
+}
 measure_dialog() {  # window, template width, template height [uncaptioned]
     dlg=$1
+    wait_for 5 settled "$dlg" || fail "window $dlg does not settle"
     eval "$(xdotool getwindowgeometry --shell "$dlg")"
     # Inside a window manager's frame, xdotool tells the frame's place.
     X=$(xwininfo -id "$dlg" | awk -F: '/Absolute upper-left X/ { print $2 + 0 }')
