@@ -377,4 +377,47 @@ TEST_F(DrawTextTest, TextAlignmentMovesTheReferencePoint) {
     EXPECT_EQ(LOWORD(GetCurrentPosition(hdc_)), 5 + 2 * narrow_);
 }
 
+// Counts the faces opened: each realization of a font opens one.
+class CountingRasterizer : public win16::gdi::FontRasterizer {
+public:
+    explicit CountingRasterizer(int* opened) : boxes_(win16::gdi::CreateBoxRasterizer()), opened_(opened) {}
+    std::shared_ptr<win16::gdi::FontFace> OpenFace(const win16::gdi::FaceRequest& request) override {
+        ++*opened_;
+        return boxes_->OpenFace(request);
+    }
+
+private:
+    std::unique_ptr<win16::gdi::FontRasterizer> boxes_;
+    int* opened_;
+};
+
+// A font created, drawn with and deleted on every paint is realized once,
+// while a run of other fonts in between pushes the oldest out; the metrics
+// stay the same either way.
+TEST_F(TextTest, AFontDeletedAfterEachPaintIsRealizedOnce) {
+    int opened = 0;
+    win16::gdi::SetFontRasterizer(std::make_unique<CountingRasterizer>(&opened));
+    auto paint = [&](int height) {
+        HFONT f = CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Helv");
+        HGDIOBJ old = SelectObject(hdc_, f);
+        TEXTMETRIC tm;
+        GetTextMetrics(hdc_, &tm);
+        TextOut(hdc_, 0, 0, "12:34", 5);
+        SelectObject(hdc_, old);
+        DeleteObject(f);
+        return tm.tmHeight;
+    };
+    const int first = paint(12);
+    const int opened_once = opened;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(paint(12), first);
+    EXPECT_EQ(opened, opened_once);
+
+    for (int height = 20; height < 40; ++height) paint(height);
+    const int before = opened;
+    EXPECT_EQ(paint(12), first);
+    EXPECT_GT(opened, before);
+    win16::gdi::SetFontRasterizer(nullptr);
+}
+
 }  // namespace

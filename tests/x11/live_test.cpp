@@ -1,9 +1,9 @@
 // The X11 presentation against a real server (run_under_xvfb.sh starts
 // one): the pixels the server shows are the window's at every scale, with
-// shared memory and without, a title change reaches the window manager's
-// properties, and a long run of face updates, titles, menus, message boxes
-// and windows leaves no X resource, shared memory segment or GDI object
-// behind, and no X error.
+// shared memory and without, a redraw of unchanged pixels sends nothing,
+// a title change reaches the window manager's properties, and a long run
+// of face updates, titles, menus, message boxes and windows leaves no X
+// resource, shared memory segment or GDI object behind, and no X error.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -136,6 +136,29 @@ TEST_P(LivePixelTest, TheServerShowsTheWindowsPixelsScaledUp) {
     EXPECT_EQ(Shown(shown, x + 10 * s, y + 20 * s), 0xFF0000u);
     EXPECT_EQ(Shown(shown, x + 14 * s - 1, y + 23 * s - 1), 0xFF0000u);
     EXPECT_EQ(Shown(shown, x + 14 * s, y + 23 * s), 0xFFFFFFu);
+
+    // Drawing the same pixels again sends nothing to the server; a change
+    // around pixels that stay reaches it whole.
+    Display* dpy = presentation_->Connection().Dpy();
+    const unsigned long requests = NextRequest(dpy);
+    hdc = GetDC(hwnd);
+    red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &square, red);
+    ReleaseDC(hwnd, hdc);
+    EXPECT_EQ(NextRequest(dpy), requests) << "an unchanged square went out again";
+    hdc = GetDC(hwnd);
+    const RECT ring{8, 18, 16, 25};
+    FillRect(hdc, &ring, red);
+    DeleteObject(red);
+    SetPixel(hdc, 12, 21, RGB(0, 0, 255));
+    ReleaseDC(hwnd, hdc);
+    EXPECT_NE(NextRequest(dpy), requests);
+    Settle();
+    EXPECT_EQ(Shown(shown, x + 8 * s, y + 18 * s), 0xFF0000u);
+    EXPECT_EQ(Shown(shown, x + 16 * s - 1, y + 25 * s - 1), 0xFF0000u);
+    EXPECT_EQ(Shown(shown, x + 16 * s, y + 25 * s), 0xFFFFFFu);
+    EXPECT_EQ(Shown(shown, x + 11 * s, y + 21 * s + s - 1), 0xFF0000u);
+    EXPECT_EQ(Shown(shown, x + 12 * s + s - 1, y + 21 * s + s - 1), 0x0000FFu);
 
     // An icon shows its whole 36 x 36 window.
     ShowWindow(hwnd, SW_SHOWMINIMIZED);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "gdi/dc.h"
 #include "gdi/font_mapper.h"
@@ -26,9 +27,26 @@ std::string CacheKey(const LOGFONT& lf, const FaceRequest& r) {
     return key;
 }
 
+// Programs create a font, draw with it and delete it within one paint;
+// realizing a face (opening it, measuring it, rendering its glyphs) costs
+// far more than the drawing, so the last few realizations stay alive after
+// their last font is deleted, most recently used first.
+constexpr size_t kKeptRealizations = 8;
+
 struct FontCache {
     std::map<std::string, std::weak_ptr<RealizedFont>> fonts;
+    std::vector<std::shared_ptr<RealizedFont>> recent;
     unsigned generation = 0;
+
+    void Touch(const std::shared_ptr<RealizedFont>& font) {
+        auto it = std::find(recent.begin(), recent.end(), font);
+        if (it == recent.end()) {
+            if (recent.size() == kKeptRealizations) recent.pop_back();
+            recent.insert(recent.begin(), font);
+        } else {
+            std::rotate(recent.begin(), it, it + 1);
+        }
+    }
 };
 
 FontCache& Cache() {
@@ -68,13 +86,18 @@ std::shared_ptr<RealizedFont> RealizedFont::For(const LOGFONT& lf) {
     FontRasterizer& rasterizer = ActiveRasterizer();
     if (cache.generation != RasterizerGeneration()) {
         cache.fonts.clear();
+        cache.recent.clear();
         cache.generation = RasterizerGeneration();
     }
     const std::string key = CacheKey(lf, MapLogFont(lf));
     if (auto it = cache.fonts.find(key); it != cache.fonts.end()) {
-        if (auto live = it->second.lock()) return live;
+        if (auto live = it->second.lock()) {
+            cache.Touch(live);
+            return live;
+        }
     }
     auto font = std::make_shared<RealizedFont>(lf, rasterizer);
+    cache.Touch(font);
     std::erase_if(cache.fonts, [](const auto& entry) { return entry.second.expired(); });
     cache.fonts[key] = font;
     return font;

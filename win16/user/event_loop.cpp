@@ -26,12 +26,14 @@ void EventLoop::Wait(std::optional<uint64_t> deadline_ms) {
     // What the program wrote to its profiles since it last waited is one
     // burst: it reaches the disk now, as one new file each.
     kernel::WritePendingProfiles();
-    if (DispatchReady()) return;
+    TimeSource& time = Time();
+    // On the real clock the one poll below both takes what is ready and
+    // waits, so a wake-up costs a single call.
+    if ((idle_ != nullptr || time.IsVirtual()) && DispatchReady()) return;
     if (idle_ != nullptr) {
         idle_->Wait(deadline_ms);
         return;
     }
-    TimeSource& time = Time();
     const uint64_t now = time.MonotonicMs();
     if (time.IsVirtual()) {
         if (deadline_ms) {

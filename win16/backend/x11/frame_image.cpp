@@ -114,25 +114,46 @@ RECT FrameImage::Load(const gdi::Surface& surface, POINT from, const RECT& rect,
     if (GoesShared(r, scale)) AwaitLastPut();
     const int columns = r.right - r.left;
     const int left = (r.left - from.x) * scale;
-    const bool native = NativeFormat();
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint32_t* source = surface.Row(y) + r.left;
-        const int top = (y - from.y) * scale;
-        if (native) {
-            char* first_row = image_->data + static_cast<size_t>(top) * image_->bytes_per_line;
-            auto* to = reinterpret_cast<uint32_t*>(first_row) + left;
-            for (int x = 0; x < columns; ++x) std::fill_n(to + x * scale, scale, source[x]);
-            for (int copy = 1; copy < scale; ++copy) {
-                std::memcpy(first_row + static_cast<size_t>(copy) * image_->bytes_per_line + left * 4, to,
-                            static_cast<size_t>(columns * scale) * 4);
-            }
-        } else {
+    const RECT whole{left, (r.top - from.y) * scale, left + columns * scale, (r.bottom - from.y) * scale};
+    if (!NativeFormat()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* source = surface.Row(y) + r.left;
+            const int top = (y - from.y) * scale;
             for (int x = 0; x < columns; ++x)
                 for (int dy = 0; dy < scale; ++dy)
                     for (int dx = 0; dx < scale; ++dx) StorePixel(left + x * scale + dx, top + dy, source[x]);
         }
+        return whole;
     }
-    return RECT{left, (r.top - from.y) * scale, left + columns * scale, (r.bottom - from.y) * scale};
+    // Once the image holds what the window shows, only the columns of a row
+    // that differ from it are copied and reported: a face whose eyes move
+    // sends the eyes, not the face.
+    const bool compare = holds_window_;
+    RECT changed{width_, height_, 0, 0};
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* source = surface.Row(y) + r.left;
+        const int top = (y - from.y) * scale;
+        char* first_row = image_->data + static_cast<size_t>(top) * image_->bytes_per_line;
+        auto* to = reinterpret_cast<uint32_t*>(first_row) + left;
+        int first = 0, last = columns;
+        if (compare) {
+            while (first < columns && to[first * scale] == source[first]) ++first;
+            if (first == columns) continue;
+            while (to[(last - 1) * scale] == source[last - 1]) --last;
+        }
+        for (int x = first; x < last; ++x) std::fill_n(to + x * scale, scale, source[x]);
+        for (int copy = 1; copy < scale; ++copy) {
+            std::memcpy(first_row + static_cast<size_t>(copy) * image_->bytes_per_line + (left + first * scale) * 4,
+                        to + first * scale, static_cast<size_t>((last - first) * scale) * 4);
+        }
+        changed = gdi::UnionRects(changed, RECT{left + first * scale, top, left + last * scale, top + scale});
+    }
+    // A new image starts blank while the window may still show older
+    // pixels: it is trusted from the first load that covers all of it.
+    if (whole.left == 0 && whole.top == 0 && whole.right >= width_ / scale * scale &&
+        whole.bottom >= height_ / scale * scale)
+        holds_window_ = true;
+    return gdi::IsEmptyRect(changed) ? RECT{0, 0, 0, 0} : changed;
 }
 
 void FrameImage::Put(Drawable drawable, GC gc, const RECT& device) {

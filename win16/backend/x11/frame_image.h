@@ -29,7 +29,8 @@ public:
 
     // Copies `rect` of the surface (surface pixels) in at `scale`, the
     // surface's pixel `from` landing on the image's (0, 0); returns the
-    // device rectangle that changed.
+    // device rectangle that changed (empty when every pixel was already
+    // there).
     RECT Load(const gdi::Surface& surface, POINT from, const RECT& rect, int scale);
     // Sends the device rectangle to the same place of `drawable`.
     void Put(Drawable drawable, GC gc, const RECT& device);
@@ -61,6 +62,8 @@ private:
     XShmSegmentInfo shm_{};
     bool shared_ = false;
     unsigned long last_put_ = 0;
+    // Whether every pixel has been loaded since the image was made.
+    bool holds_window_ = false;
     Channel red_, green_, blue_;
 };
 
