@@ -35,11 +35,7 @@ struct Program {
     static inline int ticks = 0;
 
     static int Main() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = win16::kAppInstance;
-        wc.lpszClassName = "TaskListOwner";
-        RegisterClass(&wc);
+        win16::testing::RegisterProgramClass("TaskListOwner", DefWindowProc);
         window = CreateWindow("TaskListOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, 0, 0,
                               win16::kAppInstance, nullptr);
         ticks = 0;

@@ -49,11 +49,7 @@ struct ClosingProgram {
     }
 
     static int Main() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = win16::kAppInstance;
-        wc.lpszClassName = "Closing";
-        RegisterClass(&wc);
+        win16::testing::RegisterProgramClass("Closing", Proc);
         const HWND main = CreateWindow("Closing", "Closing", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, win16::kAppInstance, nullptr);
         // An owned window is its owner's to close.
         CreateWindow("Closing", "Owned", WS_POPUP, 0, 0, 0, 0, main, 0, win16::kAppInstance, nullptr);

@@ -94,11 +94,7 @@ struct BoxProgram {
     }
 
     static int Main() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = win16::kAppInstance;
-        wc.lpszClassName = "BoxProgram";
-        RegisterClass(&wc);
+        win16::testing::RegisterProgramClass("BoxProgram", Proc);
         const HWND hwnd = CreateWindow("BoxProgram", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, win16::kAppInstance, nullptr);
         SetTimer(hwnd, 1, 500, nullptr);
         MSG msg;

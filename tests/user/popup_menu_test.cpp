@@ -45,11 +45,7 @@ struct IconProgram {
     }
 
     static int Main() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = win16::kAppInstance;
-        wc.lpszClassName = "IconProgram";
-        RegisterClass(&wc);
+        win16::testing::RegisterProgramClass("IconProgram", Proc);
         const HWND hwnd = CreateWindow("IconProgram", "icon", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, win16::kAppInstance, nullptr);
         const HMENU menu = GetSystemMenu(hwnd, FALSE);
         AppendMenu(menu, MF_SEPARATOR, 0, nullptr);

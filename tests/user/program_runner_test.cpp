@@ -45,11 +45,7 @@ struct TickProgram {
     }
 
     static int Main() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = win16::kAppInstance;
-        wc.lpszClassName = "Ticker";
-        RegisterClass(&wc);
+        win16::testing::RegisterProgramClass("Ticker", Proc);
         const HWND hwnd = CreateWindow("Ticker", "Ticker", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, win16::kAppInstance, nullptr);
         SetTimer(hwnd, 1, 500, nullptr);
         ShowWindow(hwnd, SW_SHOWMINIMIZED);

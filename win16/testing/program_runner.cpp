@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kernel/module.h"
 #include "kernel/profile_store.h"
 #include "testing/headless_user.h"
 #include "user/user_system.h"
@@ -32,6 +33,14 @@ void DestroyTopLevelWindows() {
 }
 
 }  // namespace
+
+void RegisterProgramClass(const char* class_name, WNDPROC proc) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = win16::kAppInstance;
+    wc.lpszClassName = class_name;
+    RegisterClass(&wc);
+}
 
 // The program's wait: hands the baton to the test and runs what it asks.
 class ProgramRunner::Waiter final : public user::IdleWait {

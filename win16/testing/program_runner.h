@@ -30,6 +30,10 @@
 
 namespace win16::testing {
 
+// What every small test program starts with: its window class, by name,
+// with its window procedure.
+void RegisterProgramClass(const char* class_name, WNDPROC proc);
+
 struct RunnerOptions {
     // The virtual wall clock at the start (milliseconds since the epoch);
     // -1: 1995-01-02 09:00:00 local time.
