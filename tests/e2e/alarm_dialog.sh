@@ -50,6 +50,9 @@ xdotool mousemove $((X + 18)) $((Y + 18)) click 1
 sleep 0.4
 [ -z "$(xdotool search --onlyvisible --class '^#32768$')" ] || fail "the icon opened its menu under its dialog"
 [ "$(xdotool search --onlyvisible --name '^アラーム 1 のセット' | wc -l)" -eq 1 ] || fail "a second alarm dialog"
+# The dialog brought forward takes the keyboard back; give a loaded
+# machine the time to deliver that before the fields are typed into.
+sleep 1
 type_into 48 12 12 12 10   # hour
 type_into 76 12 12 12 59   # minute
 click_control 60 56 37 12  # the weekday list drops; 月～金 is the last but two
