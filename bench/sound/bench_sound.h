@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/alsa/alsa_backend.h"
 #include "mmsystem/pcm_format.h"
+#include "mmsystem/sound_system.h"
 #include "mmsystem/wave_sink.h"
 
 namespace sound_bench {
@@ -79,6 +81,10 @@ inline const AlsaChoice& ChosenAlsaDevice() {
 }
 
 inline std::string UseNullAlsaDeviceUnlessChosen() { return ChosenAlsaDevice().description; }
+
+// What the program's start does for sndPlaySound: ALSA as the host's sound.
+// Without it the default output is the null device.
+inline void PlugAlsa() { win16::mmsystem::SetHostSound({win16::alsa::MakeDevices, win16::alsa::MakePcmSink}); }
 
 // Passes everything to another sink and notes when the first write after
 // Arm() arrives.

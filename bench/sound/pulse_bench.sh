@@ -66,7 +66,7 @@ for mode in idle pin; do
     : > "$dir/first.txt"
     for run in $(seq "$runs"); do
         if [ "$mode" = pin ]; then start_server pin; else start_server; fi
-        "$build/pulse_phrase" 2 > "$dir/phrase.txt"
+        if ! "$build/pulse_phrase" 2 > "$dir/phrase.txt"; then cat "$dir/phrase.txt"; exit 1; fi
         stop_server
         first=$(awk '/^phrase 1:/ { print $6 }' "$dir/phrase.txt")
         underruns=$(awk '/^playback underruns:/ { sub(",", "", $3); print $3 }' "$dir/phrase.txt")

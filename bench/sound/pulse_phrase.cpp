@@ -87,6 +87,7 @@ int Run(int phrases) {
         std::fprintf(stderr, "cannot capture from ALSA PCM \"monitor\"\n");
         return 1;
     }
+    PlugAlsa();
     win16::mmsystem::StartSound({});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::vector<Clock::time_point> requested, returned;

@@ -77,6 +77,7 @@ void BM_PhraseBackToBack(benchmark::State& state) {
     }
     SoundConfig config;
     config.output = SoundConfig::Output::kAlsa;
+    PlugAlsa();
     win16::mmsystem::StartSound(config);
     // Opening the stream (a sound server may take a second the first time)
     // is the first-sample benchmark's business, not the phrase's.
@@ -92,6 +93,10 @@ void BM_PhraseBackToBack(benchmark::State& state) {
     }
     win16::mmsystem::StopSound();
     const auto phrases = static_cast<double>(state.iterations());
+    if (total_ms / phrases < summed_ms * 0.9) {
+        state.SkipWithError("the phrase went faster than it plays: the device was not paced");
+        return;
+    }
     state.counters["summed_ms"] = summed_ms;
     state.counters["total_ms"] = total_ms / phrases;
     state.counters["excess_ms"] = total_ms / phrases - summed_ms;

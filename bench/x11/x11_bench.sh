@@ -1,22 +1,33 @@
 #!/bin/sh
 # The X11 backend's costs on an Xvfb server of its own: one face update
 # end to end into the server, exec to the icon on the screen (median of
-# RUNS starts), and the CPU time and wake-ups of an idle program next to
-# those of `xclock -update 1` over SECONDS.
+# RUNS starts), and the CPU time and wake-ups of the idle program and of
+# `xclock -update 1`, both running at once and read in the same windows
+# over SECONDS.
 #   bench/x11/x11_bench.sh BUILD_DIR [SECONDS [RUNS]] [-- PROGRAM ARGS...]
-# The program defaults to the X11 demo program; for the clock give
-#   -- env NOZOS_AUDIO=null BUILD_DIR/nozos -N
+# The program is the clock (silent, no About box, in a home of its own)
+# unless another is given, e.g. -- env NOZOS_SCALE=1 BUILD_DIR/x11_demo_app
 set -u
 build=$1
 seconds=${2:-30}
 runs=${3:-21}
 shift; [ $# -gt 0 ] && shift; [ $# -gt 0 ] && [ "$1" != "--" ] && shift
 [ "${1:-}" = "--" ] && shift
-if [ $# -eq 0 ]; then set -- env NOZOS_SCALE=1 "$build/x11_demo_app"; fi
+build=$(cd "$build" && pwd)
+home=$(mktemp -d)
+if [ $# -eq 0 ]; then
+    # A copy of its own, so that its nozos.ini and instance are this run's.
+    cp "$build/nozos" "$home/nozos"
+    printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nAnimateIcon=1\r\n' > "$home/nozos.ini"
+    set -- "$home/nozos" -N
+fi
+mkdir -m 700 "$home/run"
+export HOME="$home" XDG_RUNTIME_DIR="$home/run" NOZOS_AUDIO=null
 
-. "$(dirname "$0")/../../tests/x11/xvfb.sh"
+X11_TEST_DIR=$(cd "$(dirname "$0")/../../tests/x11" && pwd)
+. "$X11_TEST_DIR/xvfb.sh"
 pids=
-trap 'for p in $pids; do kill $p 2>/dev/null; done; stop_xvfb; remove_xvfb_dir' EXIT
+trap 'for p in $pids; do kill $p 2>/dev/null; done; stop_xvfb; remove_xvfb_dir; rm -rf "$home"' EXIT
 start_xvfb || exit 1
 
 echo "== one face update into the server"
@@ -31,30 +42,40 @@ sched() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1; runs +=
 # Median and range of a column of numbers.
 spread() { sort -n | awk '{ v[NR] = $1 } END { printf "median %.3f (%.3f .. %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 window=5
-idle() {  # label, then the command
-    label=$1; shift
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    pids="$pids $pid"
-    sleep 2
-    : > "$XVFB_DIR/cpu"; : > "$XVFB_DIR/wakes"
-    set -- $(sched "$pid")
-    for _ in $(seq $((seconds / window))); do
-        ns=$1; runs=$2
-        sleep "$window"
-        set -- $(sched "$pid")
-        echo "$1 $ns" | awk -v w=$window '{ printf "%.4f\n", ($1 - $2) / 1e6 / w }' >> "$XVFB_DIR/cpu"
-        echo "$2 $runs" | awk -v w=$window '{ printf "%.3f\n", ($1 - $2) / w }' >> "$XVFB_DIR/wakes"
-    done
-    kill "$pid"
-    echo "$label"
-    echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/cpu")"
-    echo "  wake-ups a second:    $(spread < "$XVFB_DIR/wakes")"
+# Appends to $2.cpu and $2.wakes the CPU ms and wake-ups a second of pid $1
+# since the reading in $2.last.
+read_window() {
+    set -- "$1" "$2" $(sched "$1") $(cat "$2.last")
+    echo "$3 $4 $5 $6" | awk -v w=$window '{ printf "%.4f\n", ($1 - $3) / 1e6 / w }' >> "$2.cpu"
+    echo "$3 $4 $5 $6" | awk -v w=$window '{ printf "%.3f\n", ($2 - $4) / w }' >> "$2.wakes"
+    echo "$3 $4" > "$2.last"
 }
-echo "== idle, $seconds s in windows of $window s, over all threads"
-idle "the program:" "$@"
-if command -v xclock >/dev/null 2>&1; then
-    idle "xclock -update 1:" xclock -update 1
-else
+if ! command -v xclock >/dev/null 2>&1; then
     echo "xclock is not installed (x11-apps)"
+    exit 1
 fi
+echo "== idle, both at once, $seconds s in windows of $window s, over all threads"
+"$@" >/dev/null 2>&1 &
+program=$!
+xclock -update 1 >/dev/null 2>&1 &
+peer=$!
+pids="$program $peer"
+sleep 2
+for who in program peer; do
+    eval pid=\$$who
+    sched "$pid" > "$XVFB_DIR/$who.last"
+    : > "$XVFB_DIR/$who.cpu"; : > "$XVFB_DIR/$who.wakes"
+done
+for _ in $(seq $((seconds / window))); do
+    sleep "$window"
+    read_window "$program" "$XVFB_DIR/program"
+    read_window "$peer" "$XVFB_DIR/peer"
+done
+paste "$XVFB_DIR/program.cpu" "$XVFB_DIR/peer.cpu" | awk '{ printf "%.4f\n", $1 / $2 }' > "$XVFB_DIR/ratio"
+echo "the program ($*):"
+echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/program.cpu")"
+echo "  wake-ups a second:    $(spread < "$XVFB_DIR/program.wakes")"
+echo "xclock -update 1:"
+echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/peer.cpu")"
+echo "  wake-ups a second:    $(spread < "$XVFB_DIR/peer.wakes")"
+echo "the program's CPU over xclock's, window by window: $(spread < "$XVFB_DIR/ratio")"

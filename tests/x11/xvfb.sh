@@ -8,7 +8,8 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 77
 fi
 
-. "$(dirname "$0")/../x11/window_manager.sh"
+# A script outside tests/ names the folder of these scripts in X11_TEST_DIR.
+. "${X11_TEST_DIR:-$(dirname "$0")/../x11}/window_manager.sh"
 XVFB_DIR=$(mktemp -d)
 XVFB_PID=
 stop_xvfb() {
