@@ -7,13 +7,17 @@
 # silence heard inside the phrase and the samples missing from it, and the
 # stream's underruns.
 #
-# A null sink renders two seconds ahead while no stream asks for less, and
-# rewinds only 10 ms of that when one comes (a card's sink rewinds it all):
-# a stream that starts then is heard only when the block has played,
-# whatever the client does (the capture's clock is off meanwhile too). So each run is made
+# A null sink starts by rendering two seconds ahead, and when a stream
+# comes it rewinds only as far as that stream's latency (10 ms: the log
+# says "Requested to rewind 438 bytes"), so a first phrase is heard when
+# that block has played, whatever the client does: about 770 ms when the
+# request comes half a second after the server starts, 130 ms a second
+# after, and the capture's clock is off until then. So each run is made
 # twice: on the server as it starts ("idle sink"), and with a silent stream
 # of 10 ms latency started with the server two seconds before ("sink at low
-# latency"), which is how a sound card's sink behaves.
+# latency"), which is how a sound card's sink behaves (it rewinds all it
+# has rendered ahead). Underruns are counted twice: those the program saw
+# and those the server logged, which an ALSA client is not told of.
 # Then BM_PhraseBackToBack measures the gaps on the paced device.
 # Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS]
 # Needs: pulseaudio, pulseaudio-utils, libasound2-plugins.
@@ -61,6 +65,10 @@ phrase() {
         "$dir/phrase.txt"
 }
 
+# The server runs a stream dry without telling an ALSA client (its plugin
+# hides it), but logs it by the stream's name.
+server_underruns() { grep -c "nderrun o[fn] 'ALSA Playback'" "$dir/pulse.log" || true; }
+
 for mode in idle pin; do
     label="idle sink"; [ "$mode" = pin ] && label="sink at low latency"
     : > "$dir/first.txt"
@@ -71,7 +79,8 @@ for mode in idle pin; do
         first=$(awk '/^phrase 1:/ { print $6 }' "$dir/phrase.txt")
         underruns=$(awk '/^playback underruns:/ { sub(",", "", $3); print $3 }' "$dir/phrase.txt")
         echo "$first" >> "$dir/first.txt"
-        echo "$label, run $run: first phrase $(phrase 1); second $(phrase 2); stream underruns $underruns"
+        echo "$label, run $run: first phrase $(phrase 1); second $(phrase 2);" \
+            "underruns: $underruns seen by the program, $(server_underruns) in the server"
     done
     sort -n "$dir/first.txt" | awk -v label="$label" '{ v[NR] = $1 } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2

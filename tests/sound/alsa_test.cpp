@@ -1,7 +1,17 @@
 // The ALSA backend for real, on a configuration whose default device is
 // ALSA's file plugin over its null device: what is played lands in a raw
 // file, with no sound card needed.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <regex>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "backend/alsa/alsa_backend.h"
 #include "sound_fixture.h"
@@ -70,6 +80,84 @@ TEST_F(AlsaOutput, NoDeviceAtAllCountsNone) {
     const PcmFormat voice{1, 22050, 8};
     const Bytes wave = Wave(voice, Ramp(voice, 100, 1));
     sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY);  // silence, and returns
+}
+
+// A PulseAudio server of the test's own with a null sink, logging every
+// stream it makes to DIR/pulse.log.
+class PrivateSoundServer {
+public:
+    explicit PrivateSoundServer(const TempDir& dir) : log_(dir / "pulse.log") {
+        const std::string socket = (dir / "native").string();
+        std::ofstream(dir / "default.pa") << "load-module module-null-sink sink_name=test rate=22050 channels=1\n"
+                                             "load-module module-native-protocol-unix auth-anonymous=1 socket="
+                                          << socket << "\n";
+        std::filesystem::create_directory(dir / "state");
+        // The server's home and runtime directory, and the client's cookie,
+        // are the test's, not the user's.
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; e++)
+            if (!std::string_view(*e).starts_with("HOME=") && !std::string_view(*e).starts_with("XDG_RUNTIME_DIR="))
+                env.emplace_back(*e);
+        env.push_back("HOME=" + (dir / "state").string());
+        env.push_back("XDG_RUNTIME_DIR=" + (dir / "state").string());
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+        setenv("PULSE_COOKIE", (dir / "cookie").c_str(), 1);
+        const std::string script = (dir / "default.pa").string(), target = "--log-target=file:" + log_.string();
+        const char* argv[] = {"pulseaudio", "-n", "-F", script.c_str(), "--daemonize=no", "--exit-idle-time=-1",
+                              "-vvvv", target.c_str(), nullptr};
+        if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid_ = 0;
+        for (int i = 0; i < 100 && pid_ != 0 && !std::filesystem::exists(socket); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ready_ = pid_ != 0 && std::filesystem::exists(socket);
+    }
+    ~PrivateSoundServer() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        unsetenv("PULSE_SERVER");
+        unsetenv("PULSE_COOKIE");
+    }
+    bool ready() const { return ready_; }
+    std::string Log() const { return ReadText(log_); }
+
+private:
+    std::filesystem::path log_;
+    pid_t pid_ = 0;
+    bool ready_ = false;
+};
+
+// The start threshold of the stream that was played to, in bytes, as the
+// server's log gives it: its request of a queue follows its creation, and
+// the first write into a stream ends the underrun it starts in.
+long PlayedStreamStartThreshold(const std::string& log) {
+    static const std::regex line(R"(Created input \d+ "ALSA Playback"|requested: maxlength=\d+, tlength=[1-9]\d*, base=\d+, prebuf=(\d+)|end of underrun)");
+    long threshold = -1, newest = -1;
+    bool created = false;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        if (text.starts_with("Created")) created = true;
+        if (text.starts_with("requested") && created) newest = std::stol((*it)[1]), created = false;
+        if (text == "end of underrun" && threshold < 0) threshold = newest;
+    }
+    return threshold;
+}
+
+// The server is handed the stream before the program has set when it
+// starts; unless told again, it starts playing after one period, and a
+// program held up for a moment then runs it dry.
+TEST_F(AlsaOutput, ThroughASoundServerTheStreamStartsWithItsBufferFull) {
+    PrivateSoundServer server(dir_);
+    if (!server.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
+    UseConfiguration("pcm.!default { type pulse }\n");
+    const PcmFormat voice{1, 22050, 8};
+    const Bytes wave = Wave(voice, Ramp(voice, 4410, 1));
+    EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+    StopSound();
+    const long period_bytes = 22050 / 100;  // 10 ms of 8-bit mono
+    EXPECT_GT(PlayedStreamStartThreshold(server.Log()), 4 * period_bytes);
 }
 
 }  // namespace

@@ -119,7 +119,11 @@ bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
     // underrun the stream starts again with as much queued as it had.
     snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer);
     snd_pcm_sw_params_set_avail_min(pcm, sw.ptr, period);
-    return snd_pcm_sw_params(pcm, sw.ptr) >= 0;
+    if (snd_pcm_sw_params(pcm, sw.ptr) < 0) return false;
+    // The hardware parameters prepared the stream already, and a sound
+    // server's plugin made its stream then, with the default threshold:
+    // prepared again, the server too waits for the whole buffer.
+    return snd_pcm_prepare(pcm) >= 0;
 }
 
 bool AlsaPcmSink::Open(const PcmFormat& format) {
