@@ -9,7 +9,7 @@ cp "$nozos" "$dir/nozos"
 mkdir -m 700 "$dir/run"
 cd "$dir"
 printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nAnimateIcon=1\r\n' > nozos.ini
-NOZOS_DISPLAY=none NOZOS_AUDIO=null XDG_RUNTIME_DIR="$dir/run" ./nozos -N &
+HOME="$dir" NOZOS_DISPLAY=none NOZOS_AUDIO=null XDG_RUNTIME_DIR="$dir/run" ./nozos -N &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$dir"' EXIT
 sleep 2

@@ -35,7 +35,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         shutil.copy(nozos, os.path.join(work, "nozos"))
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", XDG_RUNTIME_DIR=os.path.join(work, "run"),
+        env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", HOME=work, XDG_RUNTIME_DIR=os.path.join(work, "run"),
                    NOZOS_FAKE_TIME="2026-12-20 13:47:00")
         clock = [os.path.join(work, "nozos"), "-X"]
         subprocess.run(clock, env=env, check=True)  # the first start writes nozos.ini

@@ -21,7 +21,7 @@ cp "$build/nozos" "$dir/"
 mkdir -m 700 "$dir/run"
 cd "$dir"
 printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nCaptionType=161\r\n' > nozos.ini
-export NOZOS_AUDIO=null XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1 NOZOS_FAKE_TIME="2026-12-21 10:07:00"
+export HOME="$dir" NOZOS_AUDIO=null XDG_RUNTIME_DIR="$dir/run" NOZOS_SCALE=1 NOZOS_FAKE_TIME="2026-12-21 10:07:00"
 
 echo "== exec of nozos (with the About box) to its windows on the screen"
 "$build/e2e_startup_frames" "$runs" ./nozos

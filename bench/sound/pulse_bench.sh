@@ -43,7 +43,9 @@ cat > "$dir/asound.conf" <<ALSA
 pcm.!default { type pulse }
 pcm.monitor { type pulse; device "bench.monitor" }
 ALSA
-export PULSE_SERVER="unix:$dir/native" ALSA_CONFIG_PATH="$dir/asound.conf"
+# The clients' cookie and state are this run's, not the runner's.
+mkdir -p "$dir/home"
+export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/home" PULSE_SERVER="unix:$dir/native" ALSA_CONFIG_PATH="$dir/asound.conf"
 
 start_server() {  # $1: "pin" for a silent low-latency stream beside
     rm -rf "$dir/state" "$dir/native" "$dir/pulse.log"

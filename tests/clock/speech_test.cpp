@@ -80,7 +80,9 @@ TEST(Speech, ThePhraseIsTheRecordingsBackToBackAndTakesTheirLength) {
     uint64_t total = 0;
     for (size_t i = 0; i < played.size(); i++) {
         EXPECT_EQ(played[i].format.rate, 22050u);
-        if (i > 0) EXPECT_EQ(played[i].start_ms, played[i - 1].start_ms + played[i - 1].length_ms);
+        if (i > 0) {
+            EXPECT_EQ(played[i].start_ms, played[i - 1].start_ms + played[i - 1].length_ms);
+        }
         total += played[i].length_ms;
     }
     // The announcement is synchronous: the clock has moved by the whole phrase.
