@@ -2,6 +2,8 @@
 // with the previous tick's: a new second drives the face and the icon title,
 // a new minute the interval sound, the alarms and the window title. A minute
 // in which no tick ran (a long sound blocked the loop) is never examined.
+// The date counts as well as the hour and minute: a clock corrected by whole
+// days lands on a minute that is new although it reads the same.
 #include "clock/clocktick.h"
 
 #include "alarm/alarmcheck.h"
@@ -18,6 +20,9 @@ static ClockSample TickSample;
 static SHORT PreviousSecond = -1;
 static SHORT PreviousMinute = -1;
 static SHORT PreviousHour = -1;
+static SHORT PreviousDay = -1;
+static SHORT PreviousMonth = -1;
+static SHORT PreviousYear = -1;
 static SHORT CompactTicks;
 
 void SampleClock(ClockSample* sample) {
@@ -66,6 +71,20 @@ static void CompactMemory(void) {
     GlobalCompact(0);
 }
 
+static BOOL IsNewMinute(void) {
+    return TickSample.Minute != PreviousMinute || TickSample.Hour != PreviousHour || TickSample.Day != PreviousDay ||
+           TickSample.Month != PreviousMonth || TickSample.Year != PreviousYear;
+}
+
+static void RememberSample(void) {
+    PreviousYear = TickSample.Year;
+    PreviousMonth = TickSample.Month;
+    PreviousDay = TickSample.Day;
+    PreviousHour = TickSample.Hour;
+    PreviousMinute = TickSample.Minute;
+    PreviousSecond = TickSample.Second;
+}
+
 void ClockTick(HWND hwnd) {
     BOOL intervalDue = FALSE;
 
@@ -75,11 +94,9 @@ void ClockTick(HWND hwnd) {
     if (PreviousMinute < 0) PreviousMinute = TickSample.Minute;
 
     if (TickSample.Second != PreviousSecond && IsWindowVisible(hwnd)) NewSecond(hwnd);
-    if (TickSample.Minute != PreviousMinute || TickSample.Hour != PreviousHour) intervalDue = NewMinute(hwnd);
+    if (IsNewMinute()) intervalDue = NewMinute(hwnd);
     if (intervalDue && !IsIntervalHeldBack()) PlayIntervalSound(TickSample.Hour, TickSample.Minute);
     CompactMemory();
 
-    PreviousHour = TickSample.Hour;
-    PreviousMinute = TickSample.Minute;
-    PreviousSecond = TickSample.Second;
+    RememberSample();
 }

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{"ForwardOntoAnAlarmMinuteAndBack", "UTC0", "2026-12-21 07:20:00", Join({kDaily0730}),
                  {{0, kMinute}, {kDay, 10 * kMinute}, {-kDay, 2 * kDay}},
                  {"Tue 2026-12-22 07:30", "Tue 2026-12-22 07:30", "Wed 2026-12-23 07:30"}},
+        // Corrected by exactly a day within a minute: the hour and minute
+        // read the same, the day is new and its alarm rings.
+        JumpCase{"ForwardExactlyADayWithinAMinute", "UTC0", "2026-12-21 07:29:00", Join({kDaily0730}),
+                 {{0, 80'000}, {kDay, 2 * kMinute}},
+                 {"Mon 2026-12-21 07:30", "Tue 2026-12-22 07:30"}},
         JumpCase{"BackAnHourAcrossARingingMinute", "UTC0", "2026-12-21 07:29:30", Join({kDaily0730}),
                  {{0, 30 * kMinute}, {-kHour, kDay + kHour}},
                  {"Mon 2026-12-21 07:30", "Tue 2026-12-22 07:30"}},
