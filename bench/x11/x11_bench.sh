@@ -1,9 +1,10 @@
 #!/bin/sh
 # The X11 backend's costs on an Xvfb server of its own: one face update
 # end to end into the server, exec to the icon on the screen (median of
-# RUNS starts), and the CPU time and wake-ups of the idle program and of
-# `xclock -update 1`, both running at once and read in the same windows
-# over SECONDS.
+# RUNS starts), and the CPU time and wake-ups of the idle program, of
+# `xclock -update 1` and of the floor (x11_idle_floor: a bare X client that
+# wakes and sends as often as the clock), all running at once and read in
+# the same windows over SECONDS.
 #   bench/x11/x11_bench.sh BUILD_DIR [SECONDS [RUNS]] [-- PROGRAM ARGS...]
 # The program is the clock (silent, no About box, in a home of its own)
 # unless another is given, e.g. -- env NOZOS_SCALE=1 BUILD_DIR/x11_demo_app
@@ -54,14 +55,16 @@ if ! command -v xclock >/dev/null 2>&1; then
     echo "xclock is not installed (x11-apps)"
     exit 1
 fi
-echo "== idle, both at once, $seconds s in windows of $window s, over all threads"
+echo "== idle, all three at once, $seconds s in windows of $window s, over all threads"
 "$@" >/dev/null 2>&1 &
 program=$!
 xclock -update 1 >/dev/null 2>&1 &
 peer=$!
-pids="$program $peer"
+"$build/x11_idle_floor" &
+floor=$!
+pids="$program $peer $floor"
 sleep 2
-for who in program peer; do
+for who in program peer floor; do
     eval pid=\$$who
     sched "$pid" > "$XVFB_DIR/$who.last"
     : > "$XVFB_DIR/$who.cpu"; : > "$XVFB_DIR/$who.wakes"
@@ -70,6 +73,7 @@ for _ in $(seq $((seconds / window))); do
     sleep "$window"
     read_window "$program" "$XVFB_DIR/program"
     read_window "$peer" "$XVFB_DIR/peer"
+    read_window "$floor" "$XVFB_DIR/floor"
 done
 paste "$XVFB_DIR/program.cpu" "$XVFB_DIR/peer.cpu" | awk '{ printf "%.4f\n", $1 / $2 }' > "$XVFB_DIR/ratio"
 echo "the program ($*):"
@@ -78,4 +82,7 @@ echo "  wake-ups a second:    $(spread < "$XVFB_DIR/program.wakes")"
 echo "xclock -update 1:"
 echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/peer.cpu")"
 echo "  wake-ups a second:    $(spread < "$XVFB_DIR/peer.wakes")"
+echo "the floor (x11_idle_floor):"
+echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/floor.cpu")"
+echo "  wake-ups a second:    $(spread < "$XVFB_DIR/floor.wakes")"
 echo "the program's CPU over xclock's, window by window: $(spread < "$XVFB_DIR/ratio")"
