@@ -1,7 +1,8 @@
 // Every benchmark program runs in a home of its own: what the programs it
 // measures keep per user (settings, the help viewer's place, a sound
 // server's cookie) lands there and goes with it, never in the runner's
-// home, and two benchmarks at once do not meet in a runtime directory.
+// home, and two benchmarks at once do not meet in a runtime directory. A
+// benchmark's own child (a peer it talks to) keeps its parent's.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@ namespace {
 class OwnHome {
 public:
     OwnHome() {
+        if (getenv(kMarker) != nullptr) return;
         std::string pattern = (std::filesystem::temp_directory_path() / "nozos-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) return;
         home_ = pattern;
@@ -22,6 +24,7 @@ public:
         setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home_ / ".cache").c_str(), 1);
+        setenv(kMarker, home_.c_str(), 1);
     }
     ~OwnHome() {
         std::error_code ignored;
@@ -31,6 +34,7 @@ public:
     OwnHome& operator=(const OwnHome&) = delete;
 
 private:
+    static constexpr const char* kMarker = "NOZOS_BENCH_HOME";
     std::filesystem::path home_;
 };
 

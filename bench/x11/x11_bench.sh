@@ -75,7 +75,8 @@ for _ in $(seq $((seconds / window))); do
     read_window "$peer" "$XVFB_DIR/peer"
     read_window "$floor" "$XVFB_DIR/floor"
 done
-paste "$XVFB_DIR/program.cpu" "$XVFB_DIR/peer.cpu" | awk '{ printf "%.4f\n", $1 / $2 }' > "$XVFB_DIR/ratio"
+# Window by window: the CPU of $1 over that of $2.
+ratio() { paste "$XVFB_DIR/$1.cpu" "$XVFB_DIR/$2.cpu" | awk '{ printf "%.4f\n", $1 / $2 }' | spread; }
 echo "the program ($*):"
 echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/program.cpu")"
 echo "  wake-ups a second:    $(spread < "$XVFB_DIR/program.wakes")"
@@ -85,4 +86,6 @@ echo "  wake-ups a second:    $(spread < "$XVFB_DIR/peer.wakes")"
 echo "the floor (x11_idle_floor):"
 echo "  CPU, ms a second:     $(spread < "$XVFB_DIR/floor.cpu")"
 echo "  wake-ups a second:    $(spread < "$XVFB_DIR/floor.wakes")"
-echo "the program's CPU over xclock's, window by window: $(spread < "$XVFB_DIR/ratio")"
+echo "CPU window by window, the program over xclock: $(ratio program peer)"
+echo "                        the floor over xclock:   $(ratio floor peer)"
+echo "                        the program over the floor: $(ratio program floor)"
