@@ -67,6 +67,12 @@ wait_for 2 more_stops "$stopped" || fail "OK stopped no sound: $(cat sound.log)"
 
 # The icon's menu from the keyboard, with no manager to take Alt+Space.
 stop_window_manager
+# With the manager gone the icon is made again, for the bare display.
+bare_icon() {
+    icon=$(xdotool search --onlyvisible --class '^Nozo Clock' | head -n 1)
+    [ -n "$icon" ] && xwininfo -id "$icon" | grep -q 'Override Redirect State: yes'
+}
+wait_for 5 bare_icon || fail "the icon was not made again for the bare display"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 xdotool mousemove $((X + 18)) $((Y + 18)) click 1  # the click opens the menu too

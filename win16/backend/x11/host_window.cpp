@@ -49,6 +49,12 @@ void HostWindow::Map() {
     mapped_ = true;
 }
 
+void HostWindow::MapAgain() {
+    if (!mapped_ || viewable_ || x_.Dead()) return;
+    XMapWindow(x_.Dpy(), window_);
+    XFlush(x_.Dpy());
+}
+
 void HostWindow::Withdraw() {
     if (!mapped_ || x_.Dead()) return;
     // Withdrawn, not just unmapped: the window manager forgets it until the

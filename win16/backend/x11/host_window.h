@@ -37,6 +37,9 @@ public:
     // What the server says: the window is on the screen (MapNotify) or not.
     void NoteViewable(bool viewable) { viewable_ = viewable; }
     bool Viewable() const { return viewable_; }
+    // Asks for the window to be shown once more: a manager may have dropped
+    // the first request while it started.
+    void MapAgain();
 
     // Moves and sizes the X window (root coordinates, device pixels).
     void Place(POINT root, SIZE device);

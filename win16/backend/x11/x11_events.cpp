@@ -106,10 +106,17 @@ void X11Presentation::RouteToWindows(XEvent& event) {
             if (host != nullptr && host->Mapped()) RestoreIconified();
             break;
         case PropertyNotify:
+            if (event.xproperty.window == x_->Root() && event.xproperty.atom == x_->AtomTable().net_supporting_wm_check)
+                ManagerChanged();
             if (host != nullptr && host->Mapped() && event.xproperty.atom == x_->AtomTable().wm_state) RestoreIconified();
             break;
         case ConfigureNotify:
             HandleConfigure(event.xconfigure);
+            break;
+        case ReparentNotify:
+            // A manager that leaves hands its windows back to the root (its
+            // name stays behind on the root window, naming a window gone).
+            if (host != nullptr && !host->Hints().unmanaged && event.xreparent.parent == x_->Root()) ManagerChanged();
             break;
         case FocusIn:
         case FocusOut:

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
@@ -18,6 +19,12 @@
 #include "user/window_surface.h"
 
 namespace win16::x11 {
+namespace {
+
+constexpr int kManagerRetries = 20;
+constexpr std::chrono::milliseconds kManagerRetryDelay(250);
+
+}  // namespace
 
 std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name, int scale) {
     std::unique_ptr<X11Connection> x = X11Connection::Open(display_name);
@@ -34,6 +41,8 @@ X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
     gdi::SetDisplaySize(SIZE{screen_.cx, screen_.cy});
     // Held keys repeat as presses only, as Windows' auto-repeat does.
     XkbSetDetectableAutoRepeat(x_->Dpy(), True, nullptr);
+    // A window manager names itself on the root window as it starts.
+    XSelectInput(x_->Dpy(), x_->Root(), PropertyChangeMask);
     user::Events().Add(this);
 }
 
@@ -171,6 +180,34 @@ void X11Presentation::Replace(HWND hwnd) {
     windows_.erase(host->Id());
     hosts_.erase(hwnd);
     if (IsWindowVisible(hwnd)) ShowHost(hwnd);
+}
+
+// A window is made for the manager there is when it is made. One that
+// starts later (a session that starts the clock first) or leaves would find
+// the icon and dialogs made for the display as it was: they are made again.
+// A manager that is still starting drops the request to show one, so it is
+// asked again, every quarter of a second for a few seconds, until it does.
+void X11Presentation::ManagerChanged() {
+    manager_retries_left_ = kManagerRetries;
+    FollowManager();
+}
+
+void X11Presentation::FollowManager() {
+    const bool managed = AskManager(*x_).ewmh;
+    std::vector<HWND> outdated;
+    bool waiting = false;
+    for (const auto& [hwnd, host] : hosts_) {
+        const WindowRole role = host->Hints().role;
+        if (OverridesRedirect(role) || !(IsIconRole(role) || IsDialogRole(role))) continue;
+        if (host->Hints().unmanaged == managed) {
+            outdated.push_back(hwnd);
+        } else if (managed && host->Mapped() && !host->Viewable()) {
+            host->MapAgain();
+        }
+    }
+    for (HWND hwnd : outdated) Replace(hwnd);
+    for (const auto& [hwnd, host] : hosts_) waiting = waiting || (managed && host->Mapped() && !host->Viewable());
+    if (waiting && manager_retries_left_-- > 0) manager_retry_.Arm(kManagerRetryDelay);
 }
 
 void X11Presentation::SetHostShown(HWND hwnd, bool shown) {

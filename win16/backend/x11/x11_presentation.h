@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backend/x11/host_window.h"
+#include "backend/x11/retry_timer.h"
 #include "backend/x11/text_input.h"
 #include "backend/x11/x11_connection.h"
 #include "user/event_loop.h"
@@ -91,6 +92,8 @@ private:
     void ShowHost(HWND hwnd);
     HostWindow* Host(HWND hwnd) const;
     void Replace(HWND hwnd);
+    void ManagerChanged();
+    void FollowManager();
     void PlaceHost(HWND hwnd);
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
@@ -128,6 +131,8 @@ private:
     std::optional<HWND> focus_when_mapped_;
     Window x_focus_ = None;      // where the server last put the keyboard focus
     bool following_server_ = false;  // a change the window manager made is being told to USER
+    RetryTimer manager_retry_{[this] { FollowManager(); }};
+    int manager_retries_left_ = 0;
     bool lost_ = false;
     std::unique_ptr<headless::HeadlessPresentation> fallback_;
 };
