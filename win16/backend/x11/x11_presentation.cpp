@@ -193,6 +193,7 @@ void X11Presentation::ManagerChanged() {
 }
 
 void X11Presentation::FollowManager() {
+    if (lost_ || x_->Dead()) return;
     const bool managed = AskManager(*x_).ewmh;
     std::vector<HWND> outdated;
     bool waiting = false;
