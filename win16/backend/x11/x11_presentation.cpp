@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -196,7 +197,6 @@ void X11Presentation::FollowManager() {
     if (lost_ || x_->Dead()) return;
     const bool managed = AskManager(*x_).ewmh;
     std::vector<HWND> outdated;
-    bool waiting = false;
     for (const auto& [hwnd, host] : hosts_) {
         const WindowRole role = host->Hints().role;
         if (OverridesRedirect(role) || !(IsIconRole(role) || IsDialogRole(role))) continue;
@@ -207,7 +207,9 @@ void X11Presentation::FollowManager() {
         }
     }
     for (HWND hwnd : outdated) Replace(hwnd);
-    for (const auto& [hwnd, host] : hosts_) waiting = waiting || (managed && host->Mapped() && !host->Viewable());
+    const bool waiting = managed && std::any_of(hosts_.begin(), hosts_.end(), [](const auto& entry) {
+        return entry.second->Mapped() && !entry.second->Viewable();
+    });
     if (waiting && manager_retries_left_-- > 0) manager_retry_.Arm(kManagerRetryDelay);
 }
 
