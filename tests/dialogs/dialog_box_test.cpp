@@ -153,7 +153,7 @@ TEST_F(DialogBoxTest, DialogBoxRunsModallyUntilEndDialog) {
         if (id == IDCANCEL) EndDialog(d, 42);
         return TRUE;
     };
-    runner.Call([dialog] {
+    runner.Call([] {
         win16::user::PostInput(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1, POINT{});
     });
     runner.RunUntilIdle();
