@@ -207,13 +207,18 @@ TEST(IntervalSettings, AWaveChoiceWithoutAFileIsRefusedAndTheTestTakesTheEnding)
     EXPECT_TRUE(HasFocus(dlg, IDC_BROWSEINTERVAL));
 }
 
+// The volume dialog from its button in the other settings dialog.
+HWND OpenVolume(ClockHarness& clock, HWND options) {
+    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
+    return GetActiveWindow();
+}
+
 TEST(Volume, TheLevelMovesWithinOneToTenAndOnlyOkTakesIt) {
     ClockHarness clock("2026-12-21 10:07:00");
     clock.WriteSettings(SettingsFile({"IntervalTime=0", "SetVolume=1", "WaveVolume=1"}));
     clock.Start("-N");
     HWND options = OpenFromMenu(clock, IDM_OPTIONS);
-    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
-    HWND dlg = GetActiveWindow();
+    HWND dlg = OpenVolume(clock, options);
     ASSERT_NE(dlg, options);
     auto scroll = [&](WPARAM code, int pos = 0) {
         clock.Call([=] { SendMessage(dlg, WM_HSCROLL, code, MAKELPARAM(pos, GetDlgItem(dlg, IDC_VOLUMEBAR))); });
@@ -229,8 +234,7 @@ TEST(Volume, TheLevelMovesWithinOneToTenAndOnlyOkTakesIt) {
     EXPECT_EQ(Settings.WaveVolume, 1);  // the test leaves it as it was
     Click(clock, dlg, IDC_CANCEL);
     EXPECT_EQ(Settings.WaveVolume, 1);
-    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
-    dlg = GetActiveWindow();
+    dlg = OpenVolume(clock, options);
     scroll(SB_PAGEDOWN);
     Click(clock, dlg, IDC_SETVOLUME);
     EXPECT_EQ(Settings.SetVolume, 0);
@@ -246,8 +250,7 @@ TEST(Volume, AfterTheTestTheKeyboardStillWorks) {
     clock.WriteSettings(SettingsFile({"IntervalTime=0", "SetVolume=1", "WaveVolume=3"}));
     clock.Start("-N");
     HWND options = OpenFromMenu(clock, IDM_OPTIONS);
-    clock.Call([=] { SendMessage(options, WM_COMMAND, IDC_VOLUMEBUTTON, 0); });
-    HWND dlg = GetActiveWindow();
+    HWND dlg = OpenVolume(clock, options);
     ASSERT_NE(dlg, options);
     clock.Call([=] { SetFocus(GetDlgItem(dlg, IDC_SOUNDTEST)); });
     const uint64_t since = clock.Now();

@@ -26,6 +26,9 @@ constexpr bool IsDialogRole(WindowRole role) {
 }
 constexpr bool IsIconRole(WindowRole role) { return role == WindowRole::kIcon || role == WindowRole::kIconTitle; }
 constexpr bool OverridesRedirect(WindowRole role) { return role == WindowRole::kPopup || role == WindowRole::kMenu; }
+// The icon, its title and dialogs are the manager's only under one that
+// speaks EWMH; elsewhere they bypass it as popups and menus always do.
+constexpr bool FollowsManagerKind(WindowRole role) { return IsIconRole(role) || IsDialogRole(role); }
 
 // What the window manager may do to a window it manages. Every window
 // draws its own caption and frame and minimizes and maximizes itself as

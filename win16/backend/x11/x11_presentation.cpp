@@ -91,7 +91,7 @@ WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
     // around a dialog's and around the icon and its title, pushing the
     // title off the screen. Where none runs at all it makes no difference.
     // A normal window stays the manager's, which sizes it.
-    hints.unmanaged = OverridesRedirect(role) || ((IsIconRole(role) || IsDialogRole(role)) && !AskManager(*x_).ewmh);
+    hints.unmanaged = OverridesRedirect(role) || (FollowsManagerKind(role) && !AskManager(*x_).ewmh);
     hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || (w.style & WS_CAPTION) == WS_CAPTION);
     hints.functions.resize = hints.resizable;
     hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
@@ -198,8 +198,7 @@ void X11Presentation::FollowManager() {
     const bool managed = AskManager(*x_).ewmh;
     std::vector<HWND> outdated;
     for (const auto& [hwnd, host] : hosts_) {
-        const WindowRole role = host->Hints().role;
-        if (OverridesRedirect(role) || !(IsIconRole(role) || IsDialogRole(role))) continue;
+        if (!FollowsManagerKind(host->Hints().role)) continue;
         if (host->Hints().unmanaged == managed) {
             outdated.push_back(hwnd);
         } else if (managed && host->Mapped() && !host->Viewable()) {
