@@ -63,22 +63,38 @@ void EventLoop::Dispatch(EventSource* source, short revents) {
 }
 
 bool EventLoop::PollAndDispatch(int timeout_ms) {
-    const std::vector<EventSource*> snapshot = sources_;
-    std::vector<pollfd> fds;
-    fds.reserve(snapshot.size());
-    for (EventSource* source : snapshot) {
-        if (source->HasPending()) timeout_ms = 0;
-        fds.push_back(pollfd{source->Fd(), source->PollEvents(), 0});
+    // The outermost poll, where an idle program waits, reuses its buffers
+    // from one wake-up to the next; a source whose dispatch polls again (a
+    // dialog run from it) polls with buffers of its own. Should a dispatch
+    // throw past here, later polls only allocate again.
+    if (polling_) {
+        PollSet nested;
+        return PollAndDispatch(nested, timeout_ms);
     }
-    const int ready = poll(fds.data(), fds.size(), timeout_ms);
+    polling_ = true;
+    const bool dispatched = PollAndDispatch(reused_, timeout_ms);
+    polling_ = false;
+    return dispatched;
+}
+
+bool EventLoop::PollAndDispatch(PollSet& set, int timeout_ms) {
+    // Sources may come and go while they dispatch: the round works on the
+    // ones there were when it began.
+    set.sources.assign(sources_.begin(), sources_.end());
+    set.fds.clear();
+    for (EventSource* source : set.sources) {
+        if (source->HasPending()) timeout_ms = 0;
+        set.fds.push_back(pollfd{source->Fd(), source->PollEvents(), 0});
+    }
+    const int ready = poll(set.fds.data(), set.fds.size(), timeout_ms);
     if (ready < 0 && errno != EINTR) return false;
     bool dispatched = false;
-    for (size_t i = 0; i < snapshot.size(); ++i) {
+    for (size_t i = 0; i < set.sources.size(); ++i) {
         // An earlier source's dispatch may have removed this one.
-        if (!Registered(snapshot[i])) continue;
-        const short revents = ready > 0 ? fds[i].revents : 0;
-        if (revents != 0 || snapshot[i]->HasPending()) {
-            Dispatch(snapshot[i], revents);
+        if (!Registered(set.sources[i])) continue;
+        const short revents = ready > 0 ? set.fds[i].revents : 0;
+        if (revents != 0 || set.sources[i]->HasPending()) {
+            Dispatch(set.sources[i], revents);
             dispatched = true;
         }
     }

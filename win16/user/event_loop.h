@@ -53,12 +53,20 @@ public:
     IdleWait* GetIdleWait() const { return idle_; }
 
 private:
+    struct PollSet {
+        std::vector<EventSource*> sources;
+        std::vector<pollfd> fds;
+    };
+
     bool PollAndDispatch(int timeout_ms);
+    bool PollAndDispatch(PollSet& set, int timeout_ms);
     void Dispatch(EventSource* source, short revents);
     bool Registered(EventSource* source) const;
 
     std::vector<EventSource*> sources_;
     IdleWait* idle_ = nullptr;
+    PollSet reused_;
+    bool polling_ = false;
 };
 
 // The process's one event loop; it outlives StartUser/StopUser, so that
