@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "kernel/dbcs.h"
 #include "kernel/dos_find.h"
@@ -216,6 +217,49 @@ TEST(CrtTime, FollowsThePlatformClock) {
     EXPECT_EQ(local->tm_sec, 7);
     EXPECT_EQ(local->tm_year, 101);
     win16::SetTimeSource(nullptr);
+}
+
+// localtime keeps a minute's conversion; read second by second, as the clock
+// reads it, across the times a zone changes, it must say what the C library
+// says, and a time zone set afresh must take effect at once.
+TEST(CrtTime, LocalTimeSecondBySecondIsTheLibrarys) {
+    struct Window {
+        const char* zone;
+        time_t from;
+        int seconds;
+    };
+    const Window windows[] = {
+        {"Europe/Berlin", 1774745880, 240},  // 2026-03-29 01:58 CET, into summer time
+        {"Europe/Berlin", 1792889880, 240},  // 2026-10-25 02:58 CEST, the hour repeated
+        {"right/UTC", 1483228740, 180},      // 2016-12-31 23:59:00, a leap second
+        {"America/St_Johns", 1772947680, 240},  // 2026-03-08, half-hour zone into summer time
+        {"Australia/Lord_Howe", 1775314680, 240},  // 2026-04-05, half an hour back
+        {"UTC0", 253402300740, 120},         // 9999-12-31 23:59:00, and on into year 10000
+    };
+    for (const Window& w : windows) {
+        kernel_test::ScopedEnv tz("TZ", w.zone);
+        tzset();
+        for (int step = 0; step < w.seconds; ++step) {
+            // Mostly forward, now and then back, as a corrected clock goes.
+            const time_t t = w.from + step - (step % 37 == 36 ? 70 : 0);
+            struct tm expected {};
+            ASSERT_NE(localtime_r(&t, &expected), nullptr);
+            const struct tm* got = win16_localtime(&t);
+            ASSERT_NE(got, nullptr);
+            const auto fields = [](const struct tm& m) {
+                return std::vector<long>{m.tm_year, m.tm_mon, m.tm_mday, m.tm_hour, m.tm_min, m.tm_sec,
+                                         m.tm_wday, m.tm_yday, m.tm_isdst, m.tm_gmtoff};
+            };
+            ASSERT_EQ(fields(*got), fields(expected)) << w.zone << " at " << t;
+        }
+    }
+    const time_t noon = 1781870400;  // 2026-06-19 12:00:00 UTC
+    kernel_test::ScopedEnv utc("TZ", "UTC0");
+    tzset();
+    EXPECT_EQ(win16_localtime(&noon)->tm_hour, 12);
+    kernel_test::ScopedEnv tokyo("TZ", "Asia/Tokyo");
+    tzset();
+    EXPECT_EQ(win16_localtime(&noon)->tm_hour, 21) << "the same minute, in another zone";
 }
 
 TEST(KernelStrings, CompareAndWalkCodePage932) {

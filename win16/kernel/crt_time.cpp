@@ -1,4 +1,8 @@
 // time() and localtime() on the platform's time source.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "kernel/time_source.h"
 #include "win16/crt.h"
 
@@ -10,8 +14,49 @@ time_t win16_time(time_t* timer) {
     return seconds;
 }
 
+namespace {
+
+// The clock asks for the local time twice a second, and converting it walks
+// the zone's rules each time. Within one minute of local time the answer
+// moves only by its seconds: zones change their offset at whole minutes of
+// their local time, and a leap second ends a minute. So the last conversion
+// is kept, and a later time in the same minute adds its seconds to it. A
+// different TZ (set before tzset, as localtime_r needs) converts afresh.
+struct KeptMinute {
+    time_t converted = 0;
+    struct tm local {};
+    std::string zone;
+    bool zone_set = false;
+    bool valid = false;
+};
+
+bool SameZone(const KeptMinute& kept) {
+    const char* zone = std::getenv("TZ");
+    if (zone == nullptr) return !kept.zone_set;
+    return kept.zone_set && kept.zone == zone;
+}
+
+}  // namespace
+
 struct tm* win16_localtime(const time_t* timer) {
     thread_local struct tm result;
+    thread_local KeptMinute kept;
     if (timer == nullptr) return nullptr;
-    return localtime_r(timer, &result);
+    const time_t t = *timer;
+    if (kept.valid && t >= kept.converted && t - kept.converted <= 59 - kept.local.tm_sec && SameZone(kept)) {
+        result = kept.local;
+        result.tm_sec += static_cast<int>(t - kept.converted);
+        return &result;
+    }
+    if (localtime_r(&t, &result) == nullptr) {
+        kept.valid = false;
+        return nullptr;
+    }
+    const char* zone = std::getenv("TZ");
+    kept.zone_set = zone != nullptr;
+    kept.zone = zone != nullptr ? zone : "";
+    kept.converted = t;
+    kept.local = result;
+    kept.valid = true;
+    return &result;
 }
