@@ -114,6 +114,7 @@ void ProfileStore::WritePendingLocked() {
 }
 
 void ProfileStore::WritePending() {
+    if (!any_pending_.load(std::memory_order_acquire)) return;
     std::lock_guard lock(mutex_);
     WritePendingLocked();
 }

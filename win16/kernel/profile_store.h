@@ -10,6 +10,7 @@
 // meanwhile is read again and this program's writes are made over it.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -77,7 +78,9 @@ private:
 
     std::mutex mutex_;
     std::map<std::string, Entry> files_;  // by the path written to
-    bool any_pending_ = false;
+    // Set under the lock; read without it by the wait that finds nothing
+    // written, which is most of them.
+    std::atomic<bool> any_pending_ = false;
 };
 
 // ProfileStore::Instance().WritePending(): the end of a burst of writes.
