@@ -55,13 +55,25 @@ if ! command -v xclock >/dev/null 2>&1; then
     echo "xclock is not installed (x11-apps)"
     exit 1
 fi
+# Sleeps until the wall clock is MS milliseconds past a half second.
+at_phase() {
+    now=$(date +%s%N)
+    wait=$(( ($1 * 1000000 - now % 500000000 + 1000000000) % 500000000 ))
+    sleep "$(printf '%d.%09d' $((wait / 1000000000)) $((wait % 1000000000)))"
+}
+# Each wakes at a time of its own: xclock on the whole second, the floor 125
+# ms and the program 250 ms after each half second. Two programs that wake
+# together share one wake-up of the X server and of the CPU, and the one
+# that comes second pays less: the figures would rank the order, not the work.
 echo "== idle, all three at once, $seconds s in windows of $window s, over all threads"
-"$@" >/dev/null 2>&1 &
-program=$!
 xclock -update 1 >/dev/null 2>&1 &
 peer=$!
+at_phase 125
 "$build/x11_idle_floor" &
 floor=$!
+at_phase 250
+"$@" >/dev/null 2>&1 &
+program=$!
 pids="$program $peer $floor"
 sleep 2
 for who in program peer floor; do
