@@ -1,0 +1,34 @@
+#!/bin/sh
+# How many 4 KiB pages of code and data the idle clock touches per tick on X,
+# the figure the layout of tools/idle_order/idle_path.txt is for: on a cold
+# cache each page costs more than the instructions on it.
+#   tools/idle_order/pages.sh BUILD_DIR [TICKS]
+# Runs the clock under valgrind's lackey, on an Xvfb and in a home of its
+# own, cuts the trace of every access at each entry to poll() (a stretch of
+# work between two waits) and reports, over the last TICKS ticks, the pages
+# each stretch touched, summed and divided by the ticks. Slow: a few minutes.
+set -eu
+build=$(cd "$1" && pwd)
+ticks=${2:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+home=$(mktemp -d)
+cp "$build/nozos" "$home/nozos"
+printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nAnimateIcon=1\r\n' > "$home/nozos.ini"
+mkdir -m 700 "$home/run"
+export HOME="$home" XDG_RUNTIME_DIR="$home/run" NOZOS_AUDIO=null
+X11_TEST_DIR="$here/../../tests/x11"
+. "$X11_TEST_DIR/xvfb.sh"
+pid=
+trap '[ -n "$pid" ] && kill $pid 2>/dev/null; stop_xvfb; remove_xvfb_dir; rm -rf "$home"' EXIT
+start_xvfb
+libc=$(ldd "$home/nozos" | awk '/libc\.so/ { print $3 }')
+poll=$(nm -D --defined-only "$libc" | awk '$3 ~ /^poll(@|$)/ { print $1; exit }')
+tick=$(nm --defined-only "$home/nozos" | awk '$3 == "_Z9ClockTickt" { print $1; exit }')
+mkfifo "$home/trace"
+python3 "$here/pages.py" "$home/pid" "$libc" "$poll" "$tick" "$ticks" < "$home/trace" &
+reader=$!
+cd "$home"
+valgrind --tool=lackey --trace-mem=yes --log-file="$home/trace" ./nozos -N >/dev/null 2>&1 &
+pid=$!
+echo "$pid" > "$home/pid"
+wait "$reader"
