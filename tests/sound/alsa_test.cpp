@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <string_view>
 #include <thread>
@@ -158,6 +159,41 @@ TEST_F(AlsaOutput, ThroughASoundServerTheStreamStartsWithItsBufferFull) {
     StopSound();
     const long period_bytes = 22050 / 100;  // 10 ms of 8-bit mono
     EXPECT_GT(PlayedStreamStartThreshold(server.Log()), 4 * period_bytes);
+}
+
+// A program held up past its buffer runs the stream dry. The write that
+// finds it so starts the stream again and plays on: the rest of the sound is
+// heard, counted as one underrun, with the buffer filled before it restarts.
+TEST_F(AlsaOutput, AStreamRunDryStartsAgainAndPlaysTheRest) {
+    PrivateSoundServer server(dir_);
+    if (!server.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
+    // The pulse plugin tells its client of a stream run dry only when asked to.
+    UseConfiguration("pcm.!default { type pulse; handle_underrun true }\n");
+    const PcmFormat voice{1, 22050, 8};
+    const std::unique_ptr<win16::mmsystem::WaveSink> sink = win16::alsa::MakePcmSink("default");
+    ASSERT_TRUE(sink->Begin(voice));
+    const Bytes first = Ramp(voice, 4410, 1), rest = Ramp(voice, 4410, 2);
+    ASSERT_TRUE(sink->Write(first));
+    sink->WaitNearlyPlayed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const uint64_t before = win16::alsa::UnderrunCount();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(sink->Write(rest));
+    sink->End();
+    sink->WaitNearlyPlayed();
+    EXPECT_EQ(win16::alsa::UnderrunCount(), before + 1);
+    // The rest, 200 ms of sound, was played out in real time after the
+    // restart, not dropped with the stream.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    sink->Close();
+    // The server ran the stream dry once, and the stream it was given again
+    // waits for a full buffer before it plays.
+    const std::string log = server.Log();
+    const size_t dry = log.find("Implicit underrun of 'ALSA Playback'");
+    ASSERT_NE(dry, std::string::npos);
+    EXPECT_EQ(log.find("Implicit underrun", dry + 1), std::string::npos);
+    const long period_bytes = 22050 / 100;  // 10 ms of 8-bit mono
+    EXPECT_GT(PlayedStreamStartThreshold(log.substr(dry)), 4 * period_bytes);
 }
 
 }  // namespace
