@@ -11,16 +11,7 @@ set -eu
 build=$(cd "$1" && pwd)
 ticks=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
-home=$(mktemp -d)
-cp "$build/nozos" "$home/nozos"
-printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nAnimateIcon=1\r\n' > "$home/nozos.ini"
-mkdir -m 700 "$home/run"
-export HOME="$home" XDG_RUNTIME_DIR="$home/run" NOZOS_AUDIO=null
-X11_TEST_DIR="$here/../../tests/x11"
-. "$X11_TEST_DIR/xvfb.sh"
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; stop_xvfb; remove_xvfb_dir; rm -rf "$home"' EXIT
-start_xvfb
+. "$here/idle_clock.sh"
 libc=$(ldd "$home/nozos" | awk '/libc\.so/ { print $3 }')
 poll=$(nm -D --defined-only "$libc" | awk '$3 ~ /^poll(@|$)/ { print $1; exit }')
 tick=$(nm --defined-only "$home/nozos" | awk '$3 == "_Z9ClockTickt" { print $1; exit }')

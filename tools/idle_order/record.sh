@@ -12,16 +12,7 @@ set -eu
 build=$(cd "$1" && pwd)
 seconds=${2:-30}
 here=$(cd "$(dirname "$0")" && pwd)
-home=$(mktemp -d)
-cp "$build/nozos" "$home/nozos"
-printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\nAnimateIcon=1\r\n' > "$home/nozos.ini"
-mkdir -m 700 "$home/run"
-export HOME="$home" XDG_RUNTIME_DIR="$home/run" NOZOS_AUDIO=null
-X11_TEST_DIR="$here/../../tests/x11"
-. "$X11_TEST_DIR/xvfb.sh"
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; stop_xvfb; remove_xvfb_dir; rm -rf "$home"' EXIT
-start_xvfb
+. "$here/idle_clock.sh"
 cd "$home"
 # Counting starts once the start-up (fonts, resources, the first paint) is
 # over; names stay mangled, as the linker knows them.
