@@ -1,6 +1,6 @@
 // time() and localtime() on the platform's time source.
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "kernel/time_source.h"
@@ -25,15 +25,19 @@ namespace {
 struct KeptMinute {
     time_t converted = 0;
     struct tm local {};
-    std::string zone;
-    bool zone_set = false;
+    std::optional<std::string> zone;  // TZ then; empty: not set
     bool valid = false;
 };
 
-bool SameZone(const KeptMinute& kept) {
+std::optional<std::string> CurrentZone() {
     const char* zone = std::getenv("TZ");
-    if (zone == nullptr) return !kept.zone_set;
-    return kept.zone_set && kept.zone == zone;
+    return zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+}
+
+// Compares without making a string: this runs at every call.
+bool IsCurrentZone(const std::optional<std::string>& zone) {
+    const char* now = std::getenv("TZ");
+    return now != nullptr ? zone && *zone == now : !zone;
 }
 
 }  // namespace
@@ -43,7 +47,8 @@ struct tm* win16_localtime(const time_t* timer) {
     thread_local KeptMinute kept;
     if (timer == nullptr) return nullptr;
     const time_t t = *timer;
-    if (kept.valid && t >= kept.converted && t - kept.converted <= 59 - kept.local.tm_sec && SameZone(kept)) {
+    if (kept.valid && t >= kept.converted && t - kept.converted <= 59 - kept.local.tm_sec &&
+        IsCurrentZone(kept.zone)) {
         result = kept.local;
         result.tm_sec += static_cast<int>(t - kept.converted);
         return &result;
@@ -52,9 +57,7 @@ struct tm* win16_localtime(const time_t* timer) {
         kept.valid = false;
         return nullptr;
     }
-    const char* zone = std::getenv("TZ");
-    kept.zone_set = zone != nullptr;
-    kept.zone = zone != nullptr ? zone : "";
+    kept.zone = CurrentZone();
     kept.converted = t;
     kept.local = result;
     kept.valid = true;
