@@ -62,6 +62,51 @@ TEST_F(MessageQueueTest, PaintIsAskedUntilValidated) {
     EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE));
 }
 
+// The queue keeps count of the windows left to paint rather than visiting
+// every window at each look; no change of another window may lose a paint.
+TEST_F(MessageQueueTest, EachWindowLeftToPaintIsAskedWhateverHappensToTheOthers) {
+    const HWND a = MakeTopLevel("a");
+    const HWND b = MakeTopLevel("b");
+    const HWND c = MakeTopLevel("c");
+    for (HWND hwnd : {a, b, c}) ShowWindow(hwnd, SW_SHOWNORMAL);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    auto only_paint_is = [&](HWND expected) {
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) return expected == 0;
+        const bool right = msg.message == WM_PAINT && msg.hwnd == expected;
+        DispatchMessage(&msg);  // DefWindowProc validates
+        return right && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    };
+    InvalidateRect(a, nullptr, TRUE);
+    InvalidateRect(b, nullptr, TRUE);
+    ValidateRect(a, nullptr);
+    EXPECT_TRUE(only_paint_is(b)) << "validating one window leaves the other to paint";
+    InvalidateRect(a, nullptr, TRUE);
+    ValidateRect(b, nullptr);
+    EXPECT_TRUE(only_paint_is(a)) << "a window with nothing to paint validated";
+    InvalidateRect(a, nullptr, TRUE);
+    InvalidateRect(a, nullptr, TRUE);
+    EXPECT_TRUE(only_paint_is(a)) << "a window invalidated twice is painted once";
+    InvalidateRect(a, nullptr, TRUE);
+    DestroyWindow(c);
+    EXPECT_TRUE(only_paint_is(a)) << "a window with nothing to paint destroyed";
+    InvalidateRect(a, nullptr, TRUE);
+    const HWND d = MakeTopLevel("d");
+    ShowWindow(d, SW_SHOWNORMAL);
+    DestroyWindow(d);
+    EXPECT_TRUE(only_paint_is(a)) << "a window destroyed before its paint";
+    const RECT part{0, 0, 1, 1};
+    InvalidateRect(b, nullptr, TRUE);
+    ValidateRect(b, &part);
+    EXPECT_TRUE(only_paint_is(b)) << "part of the update validated";
+    ShowWindow(b, SW_HIDE);
+    InvalidateRect(b, nullptr, TRUE);
+    EXPECT_TRUE(only_paint_is(0));
+    ShowWindow(b, SW_SHOWNORMAL);
+    EXPECT_TRUE(only_paint_is(b)) << "a hidden window's paint waits for it to be shown";
+    EXPECT_TRUE(only_paint_is(0));
+}
+
 TEST_F(MessageQueueTest, PeekAndFilters) {
     const HWND a = MakeTopLevel("a");
     const HWND b = MakeTopLevel("b");

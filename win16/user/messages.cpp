@@ -39,7 +39,7 @@ std::optional<MSG> Generate(const MessageFilter& filter, bool remove) {
         if (remove) ctx.queue.ClearQuit();
         return Stamped(0, WM_QUIT, static_cast<WPARAM>(*code), 0);
     }
-    if (filter.AcceptsMessage(WM_PAINT)) {
+    if (filter.AcceptsMessage(WM_PAINT) && ctx.windows.AnyToPaint()) {
         if (const HWND hwnd = FindWindowToPaint(ctx.windows.TopLevel(), filter)) return Stamped(hwnd, WM_PAINT, 0, 0);
     }
     if (filter.AcceptsMessage(WM_TIMER)) {

@@ -40,8 +40,7 @@ void Invalidate(HWND hwnd, const RECT* rect, bool erase) {
     area = RECT{std::max(area.left, bounds.left), std::max(area.top, bounds.top), std::min(area.right, bounds.right),
                 std::min(area.bottom, bounds.bottom)};
     if (IsEmpty(area)) return;
-    w->update.rect = Union(w->update.rect, area);
-    w->update.erase = w->update.erase || erase;
+    Ctx().windows.SetUpdate(*w, UpdateState{Union(w->update.rect, area), w->update.erase || erase});
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ PaintRequest TakeUpdate(HWND hwnd) {
     Window* w = FindWindowObject(hwnd);
     if (w == nullptr) return {};
     const PaintRequest request{w->update.rect, w->update.erase};
-    w->update = UpdateState{};
+    Ctx().windows.SetUpdate(*w, UpdateState{});
     ++w->update_takes;
     return request;
 }
@@ -101,7 +100,7 @@ void InvalidateRect(HWND hwnd, const RECT* lprc, BOOL fErase) {
 void ValidateRect(HWND hwnd, const RECT* lprc) {
     Window* w = FindWindowObject(hwnd);
     if (w == nullptr) return;
-    if (lprc == nullptr || Contains(*lprc, w->update.rect)) w->update = UpdateState{};
+    if (lprc == nullptr || Contains(*lprc, w->update.rect)) Ctx().windows.SetUpdate(*w, UpdateState{});
 }
 
 void UpdateWindow(HWND hwnd) {

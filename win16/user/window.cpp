@@ -14,6 +14,7 @@ HWND WindowTable::Add(std::unique_ptr<Window> window, bool stacked) {
     if (hwnd == 0) return 0;
     window->handle = hwnd;
     Window& w = *window;
+    if (w.update.Pending()) ++to_paint_;
     windows_.emplace(hwnd, std::move(window));
     if (stacked) InsertAtTop(Siblings(w), hwnd);
     return hwnd;
@@ -23,8 +24,14 @@ void WindowTable::Remove(HWND hwnd) {
     const auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     Unlink(*it->second);
+    if (it->second->update.Pending()) --to_paint_;
     windows_.erase(it);
     handles_.Free(hwnd);
+}
+
+void WindowTable::SetUpdate(Window& window, UpdateState state) {
+    to_paint_ += static_cast<size_t>(state.Pending()) - static_cast<size_t>(window.update.Pending());
+    window.update = state;
 }
 
 Window* WindowTable::Find(HWND hwnd) {

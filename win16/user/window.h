@@ -23,6 +23,8 @@ struct WindowClass;
 struct UpdateState {
     RECT rect{};  // client coordinates; empty when nothing is to be painted
     bool erase = false;
+
+    bool Pending() const { return rect.right > rect.left && rect.bottom > rect.top; }
 };
 
 struct Window {
@@ -81,6 +83,11 @@ public:
     std::vector<HWND> OwnedBy(HWND owner) const;
     std::vector<HWND> All() const;
 
+    // Every change of a window's update state goes through here, so that an
+    // idle queue knows it has nothing to paint without visiting each window.
+    void SetUpdate(Window& window, UpdateState state);
+    bool AnyToPaint() const { return to_paint_ > 0; }
+
     // Moves `hwnd` in its sibling list: to the top (of its band: topmost
     // windows stay above the others), to the bottom, or behind `after`.
     // Owned windows come along and stay above their owner.
@@ -94,6 +101,7 @@ private:
     HandleAllocator& handles_;
     std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
     std::vector<HWND> top_level_;
+    size_t to_paint_ = 0;  // windows whose update state is pending
 };
 
 }  // namespace win16::user
