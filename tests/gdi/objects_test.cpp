@@ -118,6 +118,50 @@ TEST(SurfaceDcTest, WindowDcsAreReleasedNotDeletedAndOutliveTheirSurface) {
     EXPECT_EQ(LiveObjects(), before);
 }
 
+// A released window DC's object is used again for the next one: nothing it
+// held or was set to may reach the next DC, and the handle is a new one.
+TEST(SurfaceDcTest, TheNextWindowDcStartsAsNewWhateverTheLastWasLeftHolding) {
+    const auto before = LiveObjects();
+    win16::gdi::Surface first(10, 10), second(20, 20);
+    const HDC old = win16::gdi::CreateSurfaceDC(first, POINT{1, 1}, first.Bounds());
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(4, 5, 6));
+    SelectObject(old, brush);
+    SaveDC(old);
+    SelectObject(old, pen);
+    SetBkMode(old, TRANSPARENT);
+    SetTextColor(old, RGB(7, 8, 9));
+    SetWindowOrg(old, 5, 5);
+    IntersectClipRect(old, 0, 0, 2, 2);
+    win16::gdi::SetDCWindow(old, 0x1234);
+    EXPECT_TRUE(win16::gdi::ReleaseSurfaceDC(old));
+    EXPECT_EQ(first.AttachedDCs(), 0);
+    EXPECT_TRUE(DeleteObject(brush)) << "the saved state let go of the brush";
+    EXPECT_TRUE(DeleteObject(pen));
+
+    const HDC next = win16::gdi::CreateSurfaceDC(second, POINT{2, 3}, RECT{2, 3, 12, 13});
+    EXPECT_NE(next, old);
+    EXPECT_FALSE(win16::gdi::ReleaseSurfaceDC(old)) << "the old handle stays dead";
+    EXPECT_EQ(win16::gdi::SurfaceOfDC(next), &second);
+    EXPECT_EQ(second.AttachedDCs(), 1);
+    EXPECT_EQ(win16::gdi::DCWindow(next), 0);
+    EXPECT_EQ(GetBkMode(next), OPAQUE);
+    EXPECT_EQ(GetTextColor(next), RGB(0, 0, 0));
+    EXPECT_EQ(GetWindowOrg(next), 0u);
+    RECT box{};
+    GetClipBox(next, &box);
+    EXPECT_EQ(box.right - box.left, 10);
+    EXPECT_EQ(box.bottom - box.top, 10);
+    EXPECT_FALSE(RestoreDC(next, -1)) << "no saved state came along";
+    EXPECT_EQ(SelectObject(next, GetStockObject(WHITE_PEN)), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(next, GetStockObject(BLACK_BRUSH)), GetStockObject(WHITE_BRUSH));
+    PatBlt(next, 0, 0, 1, 1, PATCOPY);
+    EXPECT_EQ(second.Row(3)[2] & 0xFFFFFF, 0u) << "drawn at the new origin";
+    EXPECT_TRUE(win16::gdi::ReleaseSurfaceDC(next));
+    EXPECT_EQ(second.AttachedDCs(), 0);
+    EXPECT_EQ(LiveObjects(), before);
+}
+
 TEST(BadHandleTest, UnknownHandlesFailQuietly) {
     const HDC bogus = 0x4444;
     EXPECT_FALSE(BitBlt(bogus, 0, 0, 1, 1, bogus, 0, 0, SRCCOPY));

@@ -42,10 +42,18 @@ HDC InsertDC(std::unique_ptr<DcObject> dc) {
 
 }  // namespace
 
-DcObject::~DcObject() {
+DcObject::~DcObject() { Clear(); }
+
+void DcObject::Clear() {
     ReleaseState(state);
     for (const DcState& s : saved) ReleaseState(s);
     if (surface) surface->NoteDCDetached();
+    state = DcState{};
+    saved.clear();
+    surface = nullptr;
+    origin = POINT{};
+    base_clip = RECT{};
+    window = 0;
 }
 
 void RetainState(const DcState& s, HDC owner) {
@@ -103,8 +111,21 @@ uint32_t TargetPixel(const DrawTarget& t, COLORREF c) {
 
 // ---- Surface DCs ----------------------------------------------------------
 
+// A window DC is got and released at every face update: the object of the
+// last one released is kept for the next, so an idle clock allocates nothing.
+namespace {
+
+std::unique_ptr<DcObject>& SpareSurfaceDC() {
+    // Made after the object table, so that it goes before the table at exit.
+    static std::unique_ptr<DcObject> spare = (Objects(), nullptr);
+    return spare;
+}
+
+}  // namespace
+
 HDC CreateSurfaceDC(Surface& surface, POINT origin, RECT clip) {
-    auto dc = std::make_unique<DcObject>(ObjectKind::SurfaceDC);
+    std::unique_ptr<DcObject> dc = std::move(SpareSurfaceDC());
+    if (!dc) dc = std::make_unique<DcObject>(ObjectKind::SurfaceDC);
     dc->state = DefaultState(false);
     dc->surface = &surface;
     dc->origin = origin;
@@ -115,7 +136,10 @@ HDC CreateSurfaceDC(Surface& surface, POINT origin, RECT clip) {
 BOOL ReleaseSurfaceDC(HDC hdc) {
     DcObject* dc = FindDC(hdc);
     if (!dc || dc->IsMemory()) return FALSE;
-    return Objects().Erase(hdc);
+    std::unique_ptr<GdiObject> ended = Objects().Take(hdc);
+    dc->Clear();
+    if (!SpareSurfaceDC()) SpareSurfaceDC().reset(static_cast<DcObject*>(ended.release()));
+    return TRUE;
 }
 
 BOOL SetSurfaceDCGeometry(HDC hdc, POINT origin, RECT clip) {

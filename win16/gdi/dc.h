@@ -34,6 +34,9 @@ struct DcObject final : GdiObject {
     static constexpr bool Is(ObjectKind k) { return k == ObjectKind::MemoryDC || k == ObjectKind::SurfaceDC; }
     explicit DcObject(ObjectKind k) : GdiObject(k) {}
     ~DcObject() override;
+    // Undoes what the DC holds (its selections, its surface) and leaves it
+    // as new, for another DC to be made of it.
+    void Clear();
 
     bool IsMemory() const { return kind == ObjectKind::MemoryDC; }
 

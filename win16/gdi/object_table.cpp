@@ -52,16 +52,17 @@ bool ObjectTable::IsStock(HGDIOBJ handle) const {
     return IndexOf(handle, index) && index < slots_.size() && slots_[index].object && slots_[index].stock;
 }
 
-bool ObjectTable::Erase(HGDIOBJ handle) {
+// The slot is emptied before the caller destroys the object, which may look
+// the table up.
+std::unique_ptr<GdiObject> ObjectTable::Take(HGDIOBJ handle) {
     size_t index;
-    if (!IndexOf(handle, index) || index >= slots_.size()) return false;
+    if (!IndexOf(handle, index) || index >= slots_.size()) return nullptr;
     Slot& slot = slots_[index];
-    if (!slot.object || slot.stock) return false;
+    if (!slot.object || slot.stock) return nullptr;
     --live_[static_cast<int>(slot.object->kind)];
-    // Moved out first: destroying an object may look the table up.
-    std::unique_ptr<GdiObject> doomed = std::move(slot.object);
+    std::unique_ptr<GdiObject> taken = std::move(slot.object);
     free_.push_back(static_cast<uint32_t>(index));
-    return true;
+    return taken;
 }
 
 ObjectTable& Objects() {

@@ -118,7 +118,10 @@ public:
     }
     bool IsStock(HGDIOBJ handle) const;
     // Destroys the object; false for an unknown or stock handle.
-    bool Erase(HGDIOBJ handle);
+    bool Erase(HGDIOBJ handle) { return Take(handle) != nullptr; }
+    // Frees the handle and hands the object over instead of destroying it;
+    // nullptr for an unknown or stock handle.
+    std::unique_ptr<GdiObject> Take(HGDIOBJ handle);
     int LiveCount(ObjectKind kind) const { return live_[static_cast<int>(kind)]; }
 
     template <class F>
