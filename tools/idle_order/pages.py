@@ -1,11 +1,14 @@
 # The reader behind pages.sh: lackey's trace on stdin ("I  addr,size" for an
 # instruction, " L/S/M addr,size" for data). Arguments: the file that will
 # hold the traced pid, the C library's path, poll's and ClockTick's offsets
-# (hex) in the library and in the program, and how many ticks to count.
-import collections, os, sys
+# (hex) in the library and in the program, and how many ticks to count; then,
+# optionally, the program's path and a file to which the names of the
+# program's data those ticks touched are written, most often touched first.
+import collections, os, subprocess, sys
 
 pid_file, libc_path, poll_offset, tick_offset, ticks_wanted = sys.argv[1:6]
 ticks_wanted = int(ticks_wanted)
+program_path, data_names_path = (sys.argv[6:8] + [None, None])[:2]
 
 
 def mappings():
@@ -64,7 +67,7 @@ for count, line in enumerate(sys.stdin):
                 break
         code.add(address >> 12)
     else:
-        data.add(address >> 12)
+        data.add(address >> 3)  # 8-byte words: the data's names are wanted too
 
 
 def region(page):
@@ -86,9 +89,40 @@ by_kind = collections.Counter()
 for _, code_pages, data_pages in kept:
     for page in code_pages:
         by_kind["code, the program" if region(page) == "nozos" else "code, libraries"] += 1
-    for page in data_pages:
+    for page in {word >> 9 for word in data_pages}:
         by_kind["data, heap and stack" if region(page) == "anonymous" else "data, the rest"] += 1
 print(f"{ticks} ticks in {len(kept)} stretches between polls; pages touched a tick, summed over the stretches:")
 for kind in ("code, the program", "code, libraries", "data, heap and stack", "data, the rest"):
     print(f"  {kind:22s} {by_kind[kind] / ticks:6.1f}")
 print(f"  {'all':22s} {sum(by_kind.values()) / ticks:6.1f}")
+
+
+def program_data_symbols():
+    """(start, end, name) of the program's data, as the linker placed it."""
+    listing = subprocess.run(["nm", "--defined-only", "-S", program_path], capture_output=True, text=True).stdout
+    symbols = []
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) == 4 and fields[2] in "bBdDrRuV" and int(fields[1], 16) > 0:
+            start = int(fields[0], 16)
+            symbols.append((start, start + int(fields[1], 16), fields[3]))
+    return sorted(symbols)
+
+
+if data_names_path:
+    import bisect
+    base = base_of(maps, "/nozos")
+    symbols = program_data_symbols()
+    starts = [start for start, _, _ in symbols]
+    stretches_touching = collections.Counter()
+    for _, _, words in kept:
+        names = set()
+        for word in words:
+            at = (word << 3) - base
+            i = bisect.bisect_right(starts, at) - 1
+            if i >= 0 and at < symbols[i][1]:
+                names.add(symbols[i][2])
+        stretches_touching.update(names)
+    with open(data_names_path, "w") as out:
+        for name, _ in sorted(stretches_touching.items(), key=lambda item: (-item[1], item[0])):
+            print(name, file=out)

@@ -2,11 +2,13 @@
 # How many 4 KiB pages of code and data the idle clock touches per tick on X,
 # the figure the layout of tools/idle_order/idle_path.txt is for: on a cold
 # cache each page costs more than the instructions on it.
-#   tools/idle_order/pages.sh BUILD_DIR [TICKS]
+#   tools/idle_order/pages.sh BUILD_DIR [TICKS [DATA_NAMES]]
 # Runs the clock under valgrind's lackey, on an Xvfb and in a home of its
 # own, cuts the trace of every access at each entry to poll() (a stretch of
 # work between two waits) and reports, over the last TICKS ticks, the pages
-# each stretch touched, summed and divided by the ticks. Slow: a few minutes.
+# each stretch touched, summed and divided by the ticks; with DATA_NAMES, also
+# writes there the names of the program's data those ticks touched, most
+# often touched first (record.sh lays them out together). Slow: a few minutes.
 set -eu
 build=$(cd "$1" && pwd)
 ticks=${2:-20}
@@ -16,7 +18,7 @@ libc=$(ldd "$home/nozos" | awk '/libc\.so/ { print $3 }')
 poll=$(nm -D --defined-only "$libc" | awk '$3 ~ /^poll(@|$)/ { print $1; exit }')
 tick=$(nm --defined-only "$home/nozos" | awk '$3 == "_Z9ClockTickt" { print $1; exit }')
 mkfifo "$home/trace"
-python3 "$here/pages.py" "$home/pid" "$libc" "$poll" "$tick" "$ticks" < "$home/trace" &
+python3 "$here/pages.py" "$home/pid" "$libc" "$poll" "$tick" "$ticks" ${3:+"$home/nozos" "$3"} < "$home/trace" &
 reader=$!
 cd "$home"
 valgrind --tool=lackey --trace-mem=yes --log-file="$home/trace" ./nozos -N >/dev/null 2>&1 &

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Records which of the clock's own functions run while it sits idle on X (two
-# ticks a second, the face moving every second) and writes them, hottest
-# first, to idle_path.txt beside this script. The link lays these functions
-# out next to each other, so that a wake-up touches a few pages of code
+# ticks a second, the face moving every second), hottest first, then the data
+# of its own those ticks touch (its globals, vtables and constants), and
+# writes both to idle_path.txt beside this script. The link lays them out
+# next to each other, so that a wake-up touches a few pages of code and data
 # instead of a few dozen scattered over the program.
 #   tools/idle_order/record.sh BUILD_DIR [SECONDS]
-# Needs valgrind and Xvfb; runs in a home and on a display of its own. Run it
+# Needs valgrind and Xvfb; runs in a home and on a display of its own, and
+# takes a few minutes more than SECONDS (the data are traced access by access
+# by pages.sh). Run it
 # again when the idle path has changed much: a stale list still links, it
 # only lays the code out less well.
 set -eu
@@ -45,4 +48,7 @@ ran = [l.strip() for l in open(sys.argv[2]) if l.strip()]
 for name in sorted(ran, key=lambda n: -calls.get(n, float("inf"))):
     print(name)
 PY
-echo "$(wc -l < "$here/idle_path.txt") functions written to $here/idle_path.txt"
+functions=$(wc -l < "$here/idle_path.txt")
+sh "$here/pages.sh" "$build" 20 "$home/data.txt" >/dev/null
+cat "$home/data.txt" >> "$here/idle_path.txt"
+echo "$functions functions and $(wc -l < "$home/data.txt") data written to $here/idle_path.txt"
