@@ -1,7 +1,5 @@
 // time() and localtime() on the platform's time source.
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <ctime>
 
 #include "kernel/time_source.h"
 #include "win16/crt.h"
@@ -21,24 +19,27 @@ namespace {
 // moves only by its seconds: zones change their offset at whole minutes of
 // their local time, and a leap second ends a minute. So the last conversion
 // is kept, and a later time in the same minute adds its seconds to it. A
-// different TZ (set before tzset, as localtime_r needs) converts afresh.
+// zone set afresh (TZ, then tzset, as localtime_r needs) converts afresh.
+//
+// tzset's results tell a new zone, not TZ itself: scanning the environment
+// at every call was a tenth of what an idle clock costs. A zone with the
+// same names and offsets as the one before keeps the minute it was in.
+struct ZoneState {
+    const char* standard_name = nullptr;
+    const char* summer_name = nullptr;
+    long standard_offset = 0;
+    int has_summer = 0;
+
+    static ZoneState Current() { return ZoneState{tzname[0], tzname[1], timezone, daylight}; }
+    bool operator==(const ZoneState&) const = default;
+};
+
 struct KeptMinute {
     time_t converted = 0;
     struct tm local {};
-    std::optional<std::string> zone;  // TZ then; empty: not set
+    ZoneState zone;
     bool valid = false;
 };
-
-std::optional<std::string> CurrentZone() {
-    const char* zone = std::getenv("TZ");
-    return zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
-}
-
-// Compares without making a string: this runs at every call.
-bool IsCurrentZone(const std::optional<std::string>& zone) {
-    const char* now = std::getenv("TZ");
-    return now != nullptr ? zone && *zone == now : !zone;
-}
 
 }  // namespace
 
@@ -48,7 +49,7 @@ struct tm* win16_localtime(const time_t* timer) {
     if (timer == nullptr) return nullptr;
     const time_t t = *timer;
     if (kept.valid && t >= kept.converted && t - kept.converted <= 59 - kept.local.tm_sec &&
-        IsCurrentZone(kept.zone)) {
+        kept.zone == ZoneState::Current()) {
         result = kept.local;
         result.tm_sec += static_cast<int>(t - kept.converted);
         return &result;
@@ -57,7 +58,7 @@ struct tm* win16_localtime(const time_t* timer) {
         kept.valid = false;
         return nullptr;
     }
-    kept.zone = CurrentZone();
+    kept.zone = ZoneState::Current();
     kept.converted = t;
     kept.local = result;
     kept.valid = true;
