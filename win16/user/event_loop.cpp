@@ -11,10 +11,14 @@
 namespace win16::user {
 
 void EventLoop::Add(EventSource* source) {
-    if (source != nullptr && !Registered(source)) sources_.push_back(source);
+    if (source == nullptr || Registered(source)) return;
+    sources_.push_back(source);
+    ++sources_changed_;
 }
 
-void EventLoop::Remove(EventSource* source) { std::erase(sources_, source); }
+void EventLoop::Remove(EventSource* source) {
+    if (std::erase(sources_, source) > 0) ++sources_changed_;
+}
 
 bool EventLoop::Registered(EventSource* source) const {
     return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
@@ -86,7 +90,7 @@ bool EventLoop::PollAndDispatch(PollSet& set, int timeout_ms) {
         if (source->HasPending()) timeout_ms = 0;
         set.fds.push_back(pollfd{source->Fd(), source->PollEvents(), 0});
     }
-    const int ready = poll(set.fds.data(), set.fds.size(), timeout_ms);
+    const int ready = waits_.Poll(set.fds, timeout_ms, sources_changed_);
     if (ready < 0 && errno != EINTR) return false;
     bool dispatched = false;
     for (size_t i = 0; i < set.sources.size(); ++i) {

@@ -14,11 +14,15 @@
 #include <optional>
 #include <vector>
 
+#include "user/wait_set.h"
+
 namespace win16::user {
 
 class EventSource {
 public:
     virtual ~EventSource() = default;
+    // The same descriptor for as long as the source is added: to watch
+    // another, remove the source and add it again.
     virtual int Fd() const = 0;
     virtual short PollEvents() const { return POLLIN; }
     // Input already read into user space that poll() cannot see (a client
@@ -64,6 +68,8 @@ private:
     bool Registered(EventSource* source) const;
 
     std::vector<EventSource*> sources_;
+    uint64_t sources_changed_ = 0;  // counts additions and removals
+    WaitSet waits_;
     IdleWait* idle_ = nullptr;
     PollSet reused_;
     bool polling_ = false;
