@@ -1,12 +1,13 @@
 # The reader behind pages.sh: lackey's trace on stdin ("I  addr,size" for an
 # instruction, " L/S/M addr,size" for data). Arguments: the file that will
-# hold the traced pid, the C library's path, poll's and ClockTick's offsets
-# (hex) in the library and in the program, and how many ticks to count; then,
+# hold the traced pid, the C library's path, the offsets (hex) of the waits
+# (epoll_wait and poll, with commas between) in the library and of ClockTick
+# in the program, and how many ticks to count; then,
 # optionally, the program's path and a file to which the names of the
 # program's data those ticks touched are written, most often touched first.
 import collections, os, subprocess, sys
 
-pid_file, libc_path, poll_offset, tick_offset, ticks_wanted = sys.argv[1:6]
+pid_file, libc_path, wait_offsets, tick_offset, ticks_wanted = sys.argv[1:6]
 ticks_wanted = int(ticks_wanted)
 program_path, data_names_path = (sys.argv[6:8] + [None, None])[:2]
 
@@ -32,26 +33,27 @@ def base_of(maps, path_end):
     return None
 
 
-poll_at = tick_at = None
+waits_at, tick_at = None, None
 maps = None
 code, data = set(), set()
 stretches = collections.deque()  # (ticks in it, code pages, data pages)
 ticks_in_stretch = 0
 seen_ticks = 0
 for count, line in enumerate(sys.stdin):
-    if poll_at is None:
+    if waits_at is None:
         if count % 200000 == 0:
             maps = mappings()
             if maps:
                 libc, program = base_of(maps, os.path.basename(libc_path)), base_of(maps, "/nozos")
                 if libc is not None and program is not None:
-                    poll_at, tick_at = libc + int(poll_offset, 16), program + int(tick_offset, 16)
+                    waits_at = {libc + int(offset, 16) for offset in wait_offsets.split(",")}
+                    tick_at = program + int(tick_offset, 16)
         continue
     if len(line) < 4 or line[0] == "=":
         continue
     address = int(line[3:].split(",")[0], 16)
     if line[0] == "I":
-        if address == poll_at:
+        if address in waits_at:
             stretches.append((ticks_in_stretch, code, data))
             code, data, ticks_in_stretch = set(), set(), 0
             while len(stretches) > 4 * ticks_wanted:
@@ -91,7 +93,7 @@ for _, code_pages, data_pages in kept:
         by_kind["code, the program" if region(page) == "nozos" else "code, libraries"] += 1
     for page in {word >> 9 for word in data_pages}:
         by_kind["data, heap and stack" if region(page) == "anonymous" else "data, the rest"] += 1
-print(f"{ticks} ticks in {len(kept)} stretches between polls; pages touched a tick, summed over the stretches:")
+print(f"{ticks} ticks in {len(kept)} stretches between waits; pages touched a tick, summed over the stretches:")
 for kind in ("code, the program", "code, libraries", "data, heap and stack", "data, the rest"):
     print(f"  {kind:22s} {by_kind[kind] / ticks:6.1f}")
 print(f"  {'all':22s} {sum(by_kind.values()) / ticks:6.1f}")

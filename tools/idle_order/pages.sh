@@ -4,7 +4,8 @@
 # cache each page costs more than the instructions on it.
 #   tools/idle_order/pages.sh BUILD_DIR [TICKS [DATA_NAMES]]
 # Runs the clock under valgrind's lackey, on an Xvfb and in a home of its
-# own, cuts the trace of every access at each entry to poll() (a stretch of
+# own, cuts the trace of every access at each entry to epoll_wait() or poll()
+# (the message loop's wait and the X library's before it writes: a stretch of
 # work between two waits) and reports, over the last TICKS ticks, the pages
 # each stretch touched, summed and divided by the ticks; with DATA_NAMES, also
 # writes there the names of the program's data those ticks touched, most
@@ -15,10 +16,10 @@ ticks=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/idle_clock.sh"
 libc=$(ldd "$home/nozos" | awk '/libc\.so/ { print $3 }')
-poll=$(nm -D --defined-only "$libc" | awk '$3 ~ /^poll(@|$)/ { print $1; exit }')
+waits=$(nm -D --defined-only "$libc" | awk '$3 ~ /^(epoll_wait|poll)(@|$)/ { print $1 }' | paste -sd,)
 tick=$(nm --defined-only "$home/nozos" | awk '$3 == "_Z9ClockTickt" { print $1; exit }')
 mkfifo "$home/trace"
-python3 "$here/pages.py" "$home/pid" "$libc" "$poll" "$tick" "$ticks" ${3:+"$home/nozos" "$3"} < "$home/trace" &
+python3 "$here/pages.py" "$home/pid" "$libc" "$waits" "$tick" "$ticks" ${3:+"$home/nozos" "$3"} < "$home/trace" &
 reader=$!
 cd "$home"
 valgrind --tool=lackey --trace-mem=yes --log-file="$home/trace" ./nozos -N >/dev/null 2>&1 &
