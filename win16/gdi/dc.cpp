@@ -137,6 +137,7 @@ BOOL ReleaseSurfaceDC(HDC hdc) {
     DcObject* dc = FindDC(hdc);
     if (!dc || dc->IsMemory()) return FALSE;
     std::unique_ptr<GdiObject> ended = Objects().Take(hdc);
+    if (!ended) return FALSE;
     dc->Clear();
     if (!SpareSurfaceDC()) SpareSurfaceDC().reset(static_cast<DcObject*>(ended.release()));
     return TRUE;
