@@ -1,7 +1,11 @@
 // Object lifetimes: counts back to zero, deleting selected objects,
-// SaveDC/RestoreDC, bitmaps in one DC only, DCs outliving their surface.
+// SaveDC/RestoreDC, bitmaps in one DC only, DCs outliving their surface,
+// handles given out again.
+#include <algorithm>
 #include <climits>
+#include <map>
 
+#include "gdi/objects.h"
 #include "gdi/surface_dc.h"
 #include "gdi_fixture.h"
 
@@ -160,6 +164,23 @@ TEST(SurfaceDcTest, TheNextWindowDcStartsAsNewWhateverTheLastWasLeftHolding) {
     EXPECT_TRUE(win16::gdi::ReleaseSurfaceDC(next));
     EXPECT_EQ(second.AttachedDCs(), 0);
     EXPECT_EQ(LiveObjects(), before);
+}
+
+// An idle clock makes and ends a window DC every second, all day long.
+TEST(ObjectHandleTest, AFreedHandleComesBackOnlyLongAfterAndTheTableStaysBounded) {
+    constexpr size_t kept = win16::gdi::ObjectTable::kFreedHandlesKept;
+    constexpr int kMade = 5 * static_cast<int>(kept);
+    std::map<HGDIOBJ, int> last_made;
+    int closest = kMade;
+    for (int i = 0; i < kMade; ++i) {
+        const HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+        ASSERT_NE(pen, 0);
+        if (const auto it = last_made.find(pen); it != last_made.end()) closest = std::min(closest, i - it->second);
+        last_made[pen] = i;
+        ASSERT_TRUE(DeleteObject(pen));
+    }
+    EXPECT_GT(closest, static_cast<int>(kept)) << "a handle came back too soon";
+    EXPECT_LE(last_made.size(), 2 * kept + 2) << "the table grew with every object made";
 }
 
 TEST(BadHandleTest, UnknownHandlesFailQuietly) {

@@ -27,12 +27,12 @@ bool ObjectTable::IndexOf(HGDIOBJ handle, size_t& index) {
 
 HGDIOBJ ObjectTable::Insert(std::unique_ptr<GdiObject> object, bool stock) {
     size_t index;
-    if (slots_.size() < kMaxSlots) {
-        index = slots_.size();
-        slots_.emplace_back();
-    } else if (!free_.empty()) {
+    if (free_.size() > kFreedHandlesKept || (slots_.size() >= kMaxSlots && !free_.empty())) {
         index = free_.front();
         free_.pop_front();
+    } else if (slots_.size() < kMaxSlots) {
+        index = slots_.size();
+        slots_.emplace_back();
     } else {
         return 0;  // every handle is in use
     }

@@ -100,10 +100,14 @@ struct CursorObject final : GdiObject {
     int loads = 1;
 };
 
-// Hands out 16-bit handles. A freed handle is not used again until every
-// other free handle has been, so a stale handle rarely finds a new object.
+// Hands out 16-bit handles. A freed handle waits behind kFreedHandlesKept
+// others freed after it before it is given out again: a stale handle finds
+// no new object for a long while, and a program that makes and ends objects
+// all day (a window DC a second) keeps a table of bounded size.
 class ObjectTable {
 public:
+    static constexpr size_t kFreedHandlesKept = 4096;
+
     ObjectTable() = default;
     ~ObjectTable();
     ObjectTable(const ObjectTable&) = delete;
