@@ -11,15 +11,12 @@
 #include <span>
 #include <vector>
 
+#include "ipc/unique_fd.h"
+
 namespace win16::user {
 
 class WaitSet {
 public:
-    WaitSet() = default;
-    ~WaitSet();
-    WaitSet(const WaitSet&) = delete;
-    WaitSet& operator=(const WaitSet&) = delete;
-
     // poll() on `fds`, with the same results. `generation` changes whenever
     // a descriptor may have been closed and another opened: the kernel's set
     // is then made afresh, as it is when `fds` differ from the last call's,
@@ -29,11 +26,9 @@ public:
 
 private:
     bool Matches(std::span<const pollfd> fds, uint64_t generation) const;
-    bool Rebuild(std::span<const pollfd> fds, uint64_t generation);
-    void Close();
+    void Rebuild(std::span<const pollfd> fds, uint64_t generation);
 
-    int epoll_ = -1;
-    bool usable_ = false;  // the kernel's set is what `registered_` says
+    ipc::UniqueFd epoll_;  // holds what `registered_` says; none where epoll refused it
     uint64_t generation_ = 0;
     std::vector<pollfd> registered_;
     std::vector<epoll_event> events_;
