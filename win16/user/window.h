@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gdi/rect_ops.h"
 #include "gdi/surface.h"
 #include "user/handles.h"
 #include "win16/user.h"
@@ -24,7 +25,7 @@ struct UpdateState {
     RECT rect{};  // client coordinates; empty when nothing is to be painted
     bool erase = false;
 
-    bool Pending() const { return rect.right > rect.left && rect.bottom > rect.top; }
+    bool Pending() const { return !gdi::IsEmptyRect(rect); }
 };
 
 struct Window {
