@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "kernel/display_scope.h"
 #include "kernel/dospath.h"
@@ -146,13 +147,51 @@ TEST_F(Module, RuntimeDirectoryWithoutXdgAndRefusingForeignOnes) {
     win16::kernel::StopModule();
     fs::remove_all(fs::path(*dir).parent_path());
 
-    // A link planted where the directory should be is not followed.
+}
+
+// A runtime directory that cannot be the user's own never lets a second
+// clock run: every clock falls back to the same private directory in /tmp,
+// says so once, and the lock there holds. A link planted where the
+// module's directory should be is not followed.
+TEST_F(Module, AnUnusableXdgRuntimeDirFallsBackToTmpAndStillClaimsOnce) {
+    std::ofstream(tmp / "a-file").put(0);
+    const fs::path long_dir = tmp / std::string(100, 'r');
+    fs::create_directories(long_dir);
     fs::create_directories(tmp / "run/elsewhere");
-    fs::create_directory_symlink(tmp / "run/elsewhere", tmp / "run/planted");
-    kernel_test::ScopedEnv xdg("XDG_RUNTIME_DIR", tmp / "run");
-    EXPECT_FALSE(win16::kernel::RuntimeDirectory("planted", "headless"));
-    EXPECT_TRUE(win16::kernel::ClaimInstance("planted", "headless")) << "no lock possible: the program may run";
-    EXPECT_FALSE(fs::exists(tmp / "run/elsewhere/instance.lock"));
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdg;
+        const char* planted;  // a link in place of the module's directory
+    };
+    const std::vector<Case> cases = {
+        {"a file", tmp / "a-file", nullptr},
+        {"/dev/null", "/dev/null", nullptr},
+        {"/proc/self", "/proc/self", nullptr},
+        {"too long for a socket path", long_dir.string(), nullptr},
+        {"taken by a link", tmp / "run", "elsewhere"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string name = "kernel-fallback-" + std::to_string(getpid()) + "-" + std::to_string(i);
+        if (c.planted) fs::create_directory_symlink(fs::path(tmp / "run") / c.planted, fs::path(tmp / "run") / name);
+        kernel_test::ScopedEnv xdg("XDG_RUNTIME_DIR", c.xdg);
+        const fs::path shared = "/tmp/" + name + "-" + std::to_string(geteuid());
+        testing::internal::CaptureStderr();
+        const std::optional<std::string> dir = win16::kernel::RuntimeDirectory(name, "headless");
+        const std::optional<std::string> again = win16::kernel::RuntimeDirectory(name, "headless");
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(dir) << c.what;
+        EXPECT_EQ(*dir, (shared / "headless").string()) << c.what;
+        EXPECT_EQ(again, dir) << c.what;
+        EXPECT_NE(said.find("serves instead"), std::string::npos) << c.what;
+        EXPECT_EQ(said.find("serves instead"), said.rfind("serves instead")) << c.what << ": said once";
+        EXPECT_TRUE(win16::kernel::ClaimInstance(name, "headless")) << c.what;
+        EXPECT_FALSE(ChildCouldClaim(name)) << c.what << ": a second clock waits";
+        win16::kernel::StopModule();
+        win16::kernel::StartModule({tmp / "bin/nozos"});
+        fs::remove_all(shared);
+    }
+    EXPECT_TRUE(fs::is_empty(tmp / "run/elsewhere"));
 }
 
 // Without XDG_RUNTIME_DIR, a name in /tmp that another user took first (a

@@ -65,21 +65,46 @@ void WarnOnce(const std::string& text) {
     if (said.insert(text).second) std::fprintf(stderr, "%s: %s\n", ModuleName().c_str(), text.c_str());
 }
 
-// The user's own directory of a module, for every display.
-std::optional<std::string> ModuleRuntimeDirectory(const std::string& module_name) {
+// Every file of a runtime directory is named within this many bytes, and
+// its path must still fit a socket address (108 bytes on Linux).
+constexpr size_t kSocketPathBytes = 108;
+constexpr size_t kRuntimeFileNameBytes = 32;
+
+// Where the scope's directory could go: the user's runtime directory, a
+// directory of the user's own in /tmp, and one in the home, which no other
+// user can take.
+std::vector<std::string> RuntimeCandidates(const std::string& module_name) {
+    std::vector<std::string> candidates;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        const std::string dir = std::string(runtime) + "/" + module_name;
-        return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
+    if (runtime != nullptr && runtime[0] == '/') candidates.push_back(std::string(runtime) + "/" + module_name);
+    candidates.push_back("/tmp/" + module_name + "-" + std::to_string(geteuid()));
+    candidates.push_back(dos::HomeDirectory() + "/.cache/" + module_name + "/runtime");
+    return candidates;
+}
+
+bool FitsSocketPaths(const std::string& dir) { return dir.size() + 1 + kRuntimeFileNameBytes <= kSocketPathBytes; }
+
+// The scope's directory inside one candidate; the home's needs its parents.
+bool MakeScopeDirectory(const std::string& module_dir, const std::string& dir, bool in_home) {
+    if (!FitsSocketPaths(dir)) return false;
+    if (in_home && !MakeDirectories(ParentDirectory(module_dir), 0700)) return false;
+    return EnsurePrivateDirectory(module_dir) && EnsurePrivateDirectory(dir);
+}
+
+// The first candidate that gives a private directory. Every clock of the
+// user falls back the same way, so they still meet in one directory and
+// only one of them runs; standard error says where.
+std::optional<std::string> ScopeRuntimeDirectory(const std::string& module_name, const std::string& scope) {
+    const std::vector<std::string> candidates = RuntimeCandidates(module_name);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::string dir = candidates[i] + "/" + scope;
+        if (!MakeScopeDirectory(candidates[i], dir, i + 1 == candidates.size())) continue;
+        if (i > 0) WarnOnce(candidates[0] + " is not this user's own directory; " + candidates[i] + " serves instead");
+        return dir;
     }
-    const std::string shared = "/tmp/" + module_name + "-" + std::to_string(geteuid());
-    if (EnsurePrivateDirectory(shared)) return shared;
-    // Another user may have taken the name in the shared /tmp first; the
-    // user's own home is out of their reach.
-    const std::string own = dos::HomeDirectory() + "/.cache/" + module_name + "/runtime";
-    if (!MakeDirectories(ParentDirectory(own), 0700) || !EnsurePrivateDirectory(own)) return std::nullopt;
-    WarnOnce(shared + " is not this user's own directory; " + own + " serves instead");
-    return own;
+    WarnOnce("no runtime directory of this user's own can be made (" + candidates[0] +
+             "): other programs cannot reach this one, and it may run twice");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -116,10 +141,7 @@ std::optional<std::string> RuntimeDirectory(const std::string& module_name, cons
         return std::nullopt;
     }
     if (!IsPlainModuleName(scope)) return std::nullopt;
-    const std::optional<std::string> module_dir = ModuleRuntimeDirectory(module_name);
-    if (!module_dir) return std::nullopt;
-    const std::string dir = *module_dir + "/" + scope;
-    return EnsurePrivateDirectory(dir) ? std::optional(dir) : std::nullopt;
+    return ScopeRuntimeDirectory(module_name, scope);
 }
 
 bool ClaimInstance(const std::string& module_name, const std::string& scope) {

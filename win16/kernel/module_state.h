@@ -39,12 +39,13 @@ constexpr size_t kMaxModuleNameBytes = 64;
 bool IsPlainModuleName(const std::string& name);
 
 // The per-user runtime directory of a module in one display scope:
-// <scope> in $XDG_RUNTIME_DIR/<module>, or in /tmp/<module>-<uid> without
-// it, each made with mode 0700 when missing. When the one in /tmp is not
-// the user's own (another user made it first), ~/.cache/<module>/runtime
-// serves instead, and standard error says so. Empty for a module name or
-// scope that is not plain, or when no directory of the user's own can be
-// made.
+// <scope> in $XDG_RUNTIME_DIR/<module>. Where that cannot be the user's own
+// (no XDG_RUNTIME_DIR, a file, a directory nobody can write, a path too
+// long for a socket address, or <module> made first by another user),
+// /tmp/<module>-<uid> serves, and where that one is taken too,
+// ~/.cache/<module>/runtime; standard error says so once. Each is made with
+// mode 0700 when missing. Empty for a module name or scope that is not
+// plain, or when no directory of the user's own can be made.
 std::optional<std::string> RuntimeDirectory(const std::string& module_name, const std::string& scope);
 
 }  // namespace win16::kernel
