@@ -66,7 +66,9 @@ TEST_F(PortOnPty, PortHeldByAnotherProgramIsBusyUntilReleased) {
     };
     // flock is released with the holder's descriptor; exclusive mode belongs
     // to the terminal and outlives it, so the holder leaves it.
-    const Holder holders[] = {{"flock", 0, 0}, {"exclusive mode", TIOCEXCL, TIOCNXCL}};
+    constexpr int kOpenOnly = -1;
+    const Holder holders[] = {
+        {"flock", 0, 0}, {"exclusive mode", TIOCEXCL, TIOCNXCL}, {"open without a lock", kOpenOnly, 0}};
     for (const auto& holder : holders) {
         SCOPED_TRACE(holder.how);
         int fd = -1;
@@ -74,6 +76,7 @@ TEST_F(PortOnPty, PortHeldByAnotherProgramIsBusyUntilReleased) {
             [&] {
                 fd = OpenSlave();
                 if (fd < 0) return false;
+                if (holder.request == kOpenOnly) return true;
                 return holder.request == 0 ? flock(fd, LOCK_EX | LOCK_NB) == 0
                                            : ioctl(fd, static_cast<unsigned long>(holder.request)) == 0;
             },

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "comm/device_holders.h"
 #include "comm/uucp_lock.h"
 #include "win16/comm.h"
 
@@ -69,7 +70,11 @@ OpenOutcome SerialDevice::Open(const std::string& path) {
         CloseQuietly(fd);
         return {std::nullopt, IE_BADID};
     }
-    if (InExclusiveMode(fd)) {
+    // A program may hold the line without any lock (a terminal program that
+    // never flocks); while it has the device open, the port is its. Looked
+    // for only once the device opened, so a port that is not fitted costs
+    // no search; our open cannot disturb a line that another still holds.
+    if (InExclusiveMode(fd) || HeldOpenByAnotherProcess(info.st_rdev)) {
         CloseQuietly(fd);
         return {std::nullopt, IE_OPEN};
     }

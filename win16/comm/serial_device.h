@@ -12,8 +12,9 @@ struct OpenOutcome;
 class SerialDevice {
 public:
     // Opens `path` without touching its line settings and takes the lock,
-    // unless another program holds the device (exclusive mode, an flock or a
-    // live UUCP lock file). On failure `error` is an IE_ code: IE_OPEN when
+    // unless another program holds the device (exclusive mode, an flock, a
+    // live UUCP lock file, or simply the device open in a process we can
+    // see). On failure `error` is an IE_ code: IE_OPEN when
     // the device is held, IE_BADID when it is missing or is no terminal.
     static OpenOutcome Open(const std::string& path);
 
