@@ -48,6 +48,12 @@ static void RepairEditedDate(void) {
     }
 }
 
+// A hand-edited choice the list does not have would show no choice and be
+// set as one that never rings; the dialog offers every day instead.
+static void RepairEditedWeekday(void) {
+    if (EditedAlarm.AlarmWeek < 0 || EditedAlarm.AlarmWeek >= WEEKDAY_CHOICES) EditedAlarm.AlarmWeek = 0;
+}
+
 static void ShowNumber(HWND hDlg, int id, LPCSTR format, int value) {
     char text[8];
     wsprintf(text, format, value);
@@ -113,6 +119,7 @@ static void OpenAlarmDialog(HWND hDlg) {
     EditedAlarm = Settings.Alarm[CurrentAlarm];
     SampleClock(&Today);
     RepairEditedDate();
+    RepairEditedWeekday();
     ShowFileTitle(hDlg, IDC_WAVENAME, EditedAlarm.AlarmWaveFileN);
     if (EditedAlarm.AlarmSound != IDC_ALARMSOUND_WAVE) EditedAlarm.AlarmLoop = 0;
     ShowSoundGroup(hDlg);
@@ -222,7 +229,8 @@ static BOOL ReadTimeField(HWND hDlg, int id, UINT highest, SHORT* value) {
 
 // The checks of Set, in order; the first that fails leaves the dialog open.
 static BOOL CheckEditedAlarm(HWND hDlg) {
-    EditedAlarm.AlarmWeek = (SHORT)SendDlgItemMessage(hDlg, IDC_WEEKDAYLIST, CB_GETCURSEL, 0, 0);
+    LRESULT weekday = SendDlgItemMessage(hDlg, IDC_WEEKDAYLIST, CB_GETCURSEL, 0, 0);
+    if (weekday >= 0 && weekday < WEEKDAY_CHOICES) EditedAlarm.AlarmWeek = (SHORT)weekday;
     if (!ReadTimeField(hDlg, IDC_ALARMHOUR, 23, &EditedAlarm.AlarmHour))
         return RefuseField(hDlg, IDS_ALARMHOURRANGE, MB_OK | MB_ICONEXCLAMATION, IDC_ALARMHOUR);
     if (!ReadTimeField(hDlg, IDC_ALARMMINUTE, 59, &EditedAlarm.AlarmMin))

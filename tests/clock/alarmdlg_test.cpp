@@ -1,6 +1,10 @@
 // The alarm setting dialog and the alarm message dialog, as the user works
 // them from the system menu.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "dialog_helpers.h"
 #include "kernel/cp932.h"
@@ -56,6 +60,35 @@ TEST(AlarmDialog, SetStoresTheTypedTimeSavesAndChecksTheMenu) {
     EXPECT_EQ(Text(dlg, IDC_ALARMHOUR), "07");
     EXPECT_EQ(Text(dlg, IDC_ALARMMINUTE), "05");
     EXPECT_TRUE(Enabled(dlg, IDC_CLEAR));
+}
+
+// A weekday choice edited by hand outside the list opens as every day,
+// and Set stores a choice that rings. Each start needs a process of its own.
+TEST(AlarmDialog, AStoredWeekdayChoiceOutsideTheListOpensAsEveryDayAndSetsOneThatRings) {
+    for (const char* stored : {"15", "-1", "12"}) {
+        SCOPED_TRACE(stored);
+        const pid_t child = fork();
+        if (child == 0) {
+            ClockHarness clock("2026-12-21 10:00:00");
+            clock.WriteSettings(SettingsFile({"IntervalTime=0", "AlarmEnable1=0", "AlarmHour1=10", "AlarmMin1=1",
+                                              "AlarmDayOrWeek1=340", std::string("AlarmWeek1=") + stored,
+                                              "AlarmSound1=121", "AlarmPopup1=312"}));
+            clock.Start("-N");
+            HWND dlg = OpenFromMenu(clock, IDM_ALARM1);
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_WEEKDAYLIST, CB_GETCURSEL, 0, 0), 0);
+            Click(clock, dlg, IDC_CONFIRM);
+            EXPECT_EQ(LastBox(clock), Sjis("アラームはセットされました"));
+            EXPECT_EQ(Settings.Alarm[0].AlarmWeek, 0);
+            EXPECT_NE(clock.ReadSettings().find("AlarmWeek1=0\r\n"), std::string::npos);
+            clock.RunFor(2 * 60'000);
+            const std::vector<std::string> sounds = clock.SoundRequests();
+            EXPECT_NE(std::find(sounds.begin(), sounds.end(), "WPIPIPI"), sounds.end()) << "the alarm set rings";
+            _exit(testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 
 TEST(AlarmDialog, OutOfRangeOrMissingValuesAreRefusedWithTheFocusOnTheField) {
