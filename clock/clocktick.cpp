@@ -1,12 +1,16 @@
 // ClockTick runs twice a second from the 500 ms timer. It compares the time
 // with the previous tick's: a new second drives the face and the icon title,
-// a new minute the interval sound, the alarms and the window title. A minute
-// in which no tick ran (a long sound blocked the loop) is never examined.
+// a new minute the interval sound, the alarms and the window title. The
+// alarms of minutes in which no tick ran (a long sound blocked the loop, a
+// busy machine, the clock set forward, the hour that summer time skips) ring
+// late rather than never, when no more than an hour passed unseen; after a
+// longer gap (a suspend) only the minute the clock now shows is checked.
 // The date counts as well as the hour and minute: a clock corrected by whole
 // days lands on a minute that is new although it reads the same.
 #include "clock/clocktick.h"
 
 #include "alarm/alarmcheck.h"
+#include "alarm/calendar.h"
 #include "alarm/ring.h"
 #include "clock/caption.h"
 #include "clock/face.h"
@@ -15,6 +19,9 @@
 #include "sound/chime.h"
 
 #define COMPACT_EVERY_TICKS 20
+#define CATCH_UP_SECONDS (60 * 60)
+// An hour of minutes, and the hour that summer time skips within it.
+#define CATCH_UP_MINUTES (3 * 60)
 
 static ClockSample TickSample;
 static SHORT PreviousSecond = -1;
@@ -23,11 +30,11 @@ static SHORT PreviousHour = -1;
 static SHORT PreviousDay = -1;
 static SHORT PreviousMonth = -1;
 static SHORT PreviousYear = -1;
+static time_t PreviousTime;
+static time_t TickTime;
 static SHORT CompactTicks;
 
-void SampleClock(ClockSample* sample) {
-    time_t now;
-    time(&now);
+static void SampleClockAt(time_t now, ClockSample* sample) {
     struct tm* local = localtime(&now);
     sample->Year = (SHORT)(local->tm_year + 1900);
     sample->Month = (SHORT)(local->tm_mon + 1);
@@ -35,6 +42,12 @@ void SampleClock(ClockSample* sample) {
     sample->Hour = (SHORT)local->tm_hour;
     sample->Minute = (SHORT)local->tm_min;
     sample->Second = (SHORT)local->tm_sec;
+}
+
+void SampleClock(ClockSample* sample) {
+    time_t now;
+    time(&now);
+    SampleClockAt(now, sample);
 }
 
 static void KeepIconOnTop(HWND hwnd) {
@@ -50,11 +63,56 @@ static void NewSecond(HWND hwnd) {
     UpdateTitleWindow(hwnd);
 }
 
+static BOOL IsSameMinute(const ClockSample* a, const ClockSample* b) {
+    return a->Minute == b->Minute && a->Hour == b->Hour && a->Day == b->Day && a->Month == b->Month &&
+           a->Year == b->Year;
+}
+
+static void StepMinute(ClockSample* sample) {
+    sample->Second = 0;
+    if (++sample->Minute < 60) return;
+    sample->Minute = 0;
+    if (++sample->Hour < 24) return;
+    sample->Hour = 0;
+    if (++sample->Day <= MonthLengthTable[IsLeapYear(sample->Year)][sample->Month]) return;
+    sample->Day = 1;
+    if (++sample->Month <= 12) return;
+    sample->Month = 1;
+    sample->Year++;
+}
+
+static void CheckAlarmsAt(const ClockSample* sample) {
+    CheckAlarms(sample->Year, sample->Month, sample->Day, sample->Hour, sample->Minute);
+}
+
+// Every minute the wall clock shows between the previous tick's and this
+// one's, in order, when the machine's time between them was an hour at
+// most. The wall minutes count, not the seconds: the hour that summer time
+// skips is checked too, so its alarms ring at the first minute after it.
+// A clock set back, or one that was away longer, checks only this minute.
+static void CheckAlarmsSinceLastTick(void) {
+    ClockSample minute;
+    time_t gap = TickTime - PreviousTime;
+    minute.Year = PreviousYear;
+    minute.Month = PreviousMonth;
+    minute.Day = PreviousDay;
+    minute.Hour = PreviousHour;
+    minute.Minute = PreviousMinute;
+    if (PreviousYear < 0 || gap < 0 || gap > CATCH_UP_SECONDS) {
+        CheckAlarmsAt(&TickSample);
+        return;
+    }
+    for (int n = 0; n < CATCH_UP_MINUTES && !IsSameMinute(&minute, &TickSample); n++) {
+        StepMinute(&minute);
+        CheckAlarmsAt(&minute);
+    }
+    if (!IsSameMinute(&minute, &TickSample)) CheckAlarmsAt(&TickSample);
+}
+
 // Tells whether the interval sound is due; the alarms ring on the way.
 static BOOL NewMinute(HWND hwnd) {
     BOOL due = IsIntervalMinute(TickSample.Minute);
-    if (Settings.EnableAllAlarm == 1)
-        CheckAlarms(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
+    if (Settings.EnableAllAlarm == 1) CheckAlarmsSinceLastTick();
     if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
     return due;
 }
@@ -83,13 +141,15 @@ static void RememberSample(void) {
     PreviousHour = TickSample.Hour;
     PreviousMinute = TickSample.Minute;
     PreviousSecond = TickSample.Second;
+    PreviousTime = TickTime;
 }
 
 void ClockTick(HWND hwnd) {
     BOOL intervalDue = FALSE;
 
     KeepIconOnTop(hwnd);
-    SampleClock(&TickSample);
+    time(&TickTime);
+    SampleClockAt(TickTime, &TickSample);
     if (PreviousSecond < 0) PreviousSecond = TickSample.Second;
     if (PreviousMinute < 0) PreviousMinute = TickSample.Minute;
 

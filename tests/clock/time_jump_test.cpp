@@ -16,11 +16,13 @@ constexpr int64_t kMinute = 60'000;
 constexpr int64_t kHour = 60 * kMinute;
 constexpr int64_t kDay = 24 * kHour;
 
-// The wall clock set by `jump` (as the system clock is set), then `run`
-// milliseconds of the machine's time passing.
+// The wall clock set by `jump` (as the system clock is set), then `stall`
+// milliseconds in which the program does not run (a busy machine), then
+// `run` milliseconds of the machine's time passing.
 struct Step {
     int64_t jump;
     int64_t run;
+    int64_t stall = 0;
 };
 
 struct JumpCase {
@@ -74,6 +76,7 @@ TEST_P(TimeJumps, EveryAlarmRingsAtItsMinuteAndNoMinuteTwice) {
     clock.Start("-N");
     for (const Step& step : c.steps) {
         clock.Runner().Clock().JumpWall(step.jump);
+        clock.Runner().Clock().Pass(static_cast<uint64_t>(step.stall));
         clock.RunFor(static_cast<uint64_t>(step.run));
     }
     EXPECT_EQ(rings, c.rings);
@@ -124,6 +127,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  "AlarmMonth=12", "AlarmDay=21"})}),
                  {{0, 10 * kMinute}, {4 * kHour, kDay}},
                  {"Mon 2026-12-21 10:10", "Mon 2026-12-21 10:10", "Tue 2026-12-22 07:30"}},
+        // Minutes no tick saw, within the hour before it runs again: their
+        // alarms ring late, once each, in the order of their minutes.
+        JumpCase{"ForwardAFewMinutesOverAnAlarm", "UTC0", "2026-12-21 07:28:00", Join({kDaily0730}),
+                 {{0, kMinute}, {5 * kMinute, kDay}},
+                 {"Mon 2026-12-21 07:34", "Tue 2026-12-22 07:30"}},
+        JumpCase{"ABusyMachineOverAlarmsOfThreeKinds", "UTC0", "2026-12-21 07:29:00",
+                 Join({kDaily0730,
+                       Alarm(2, {"AlarmHour=7", "AlarmMin=31", "AlarmDayOrWeek=341", "AlarmYear=2026",
+                                 "AlarmMonth=12", "AlarmDay=21"}),
+                       Alarm(3, {"AlarmHour=7", "AlarmMin=32", "AlarmDayOrWeek=341", "AlarmEveryYear=1",
+                                 "AlarmMonth=12", "AlarmDay=21"})}),
+                 {{0, 30'000}, {0, kDay, 50 * kMinute}},
+                 {"Mon 2026-12-21 08:19", "Mon 2026-12-21 08:19", "Mon 2026-12-21 08:19", "Tue 2026-12-22 07:30"}},
+        // Longer than an hour unseen: only the one-time and every-year
+        // alarms of the day catch up, as after a suspend.
+        JumpCase{"ForwardTwoHoursOverAnAlarm", "UTC0", "2026-12-21 07:00:00", Join({kDaily0730}),
+                 {{0, kMinute}, {2 * kHour, kDay}},
+                 {"Tue 2026-12-22 07:30"}},
+        // Summer time starts on 2027-03-28 at 02:00, which becomes 03:00:
+        // what was due in the hour that never came rings at 03:00.
+        JumpCase{"TheHourSkippedWhenSummerTimeStarts", "Europe/Berlin", "2027-03-28 01:50:00",
+                 Join({Alarm(1, {"AlarmHour=2", "AlarmMin=30", "AlarmDayOrWeek=340", "AlarmWeek=0"}),
+                       Alarm(2, {"AlarmHour=2", "AlarmMin=40", "AlarmDayOrWeek=341", "AlarmEveryYear=1",
+                                 "AlarmMonth=3", "AlarmDay=28"})}),
+                 {{0, kDay + kHour}},
+                 {"Sun 2027-03-28 03:00", "Sun 2027-03-28 03:00", "Mon 2027-03-29 02:30"}},
         // A minute counted from 1970 no longer fits in 32 bits after 6053.
         JumpCase{"ADailyAlarmInLateYears", "UTC0", "6100-03-01 07:29:00", Join({kDaily0730}), {{0, kDay + kHour}},
                  {"Mon 6100-03-01 07:30", "Tue 6100-03-02 07:30"}},
