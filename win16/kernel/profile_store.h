@@ -6,7 +6,7 @@
 // Writes change the document in memory at once, so a later read sees them,
 // and reach the disk together as one new file when the burst of calls is
 // over (WritePendingProfiles: before the program waits for its next
-// message, and before it ends). A file that another program changed
+// message, before a sound starts that may block it, and before it ends). A file that another program changed
 // meanwhile is read again and this program's writes are made over it.
 #pragma once
 

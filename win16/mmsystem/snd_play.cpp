@@ -3,6 +3,7 @@
 
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
+#include "kernel/profile_store.h"
 #include "kernel/time_source.h"
 #include "mmsystem/active_sound.h"
 #include "mmsystem/memory_image.h"
@@ -48,6 +49,9 @@ BOOL WINAPI sndPlaySound(LPCSTR lpszSoundName, UINT wFlags) {
             return TRUE;
         }
         if ((wFlags & SND_NOSTOP) != 0 && active.player->IsPlaying()) return FALSE;
+        // A sound ends the burst of profile writes as a wait does: what the
+        // program wrote is on disk before a sound that may block it starts.
+        win16::kernel::WritePendingProfiles();
         auto sound = LoadRequested(lpszSoundName, wFlags);
         if (!sound) {
             // What cannot be played is silence, which ends the sound before.
