@@ -15,7 +15,12 @@
 #include "shell/sysmenu.h"
 
 #define RINGS_REMEMBERED 4
-#define RING_REMEMBERED_MS (24UL * 60 * 60 * 1000)
+#define MINUTES_A_DAY 1440L
+#define RING_REMEMBERED_MS (MINUTES_A_DAY * 60 * 1000)
+// A ring read from the file may lie this far ahead of the minute checked:
+// the hour that summer time repeats.
+#define RING_AHEAD_MINUTES 60
+#define RING_TEXT_SIZE 20
 
 // One ring of a recurring alarm: the local minute it rang for (0 for none:
 // day 1 starts at minute 1440) and the machine's tick count then.
@@ -26,14 +31,65 @@ typedef struct tagAlarmRing {
 
 static AlarmRing RecentRings[ALARM_COUNT][RINGS_REMEMBERED];
 static BYTE NextRing[ALARM_COUNT];
+// The last ring of each alarm as the file had it when last looked at: the
+// file carries the memory across a restart, and between two clocks.
+static char KnownRingText[ALARM_COUNT][RING_TEXT_SIZE];
+static int64_t CheckedMinute;
 
 // Wide enough for 9999-12-31 23:59, which 32 bits are not.
 static int64_t MinuteSerial(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
-    return (int64_t)DayNumber(year, month, day) * 1440 + hour * 60 + minute;
+    return (int64_t)DayNumber(year, month, day) * MINUTES_A_DAY + hour * 60 + minute;
+}
+
+static void RememberRingAt(int index, int64_t minute, DWORD tick) {
+    AlarmRing* ring = &RecentRings[index][NextRing[index]];
+    ring->Minute = minute;
+    ring->Tick = tick;
+    NextRing[index] = (BYTE)((NextRing[index] + 1) % RINGS_REMEMBERED);
+}
+
+// `count` decimal digits; -1 where one is not a digit.
+static SHORT ParseDigits(LPCSTR text, int count) {
+    SHORT value = 0;
+    for (int i = 0; i < count; i++) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = (SHORT)(value * 10 + (text[i] - '0'));
+    }
+    return value;
+}
+
+// "YYYY-MM-DD HH:MM"; 0 for anything else.
+static int64_t ParseRingText(LPCSTR text) {
+    if (lstrlen(text) != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return 0;
+    SHORT year = ParseDigits(text, 4);
+    SHORT month = ParseDigits(text + 5, 2);
+    SHORT day = ParseDigits(text + 8, 2);
+    SHORT hour = ParseDigits(text + 11, 2);
+    SHORT minute = ParseDigits(text + 14, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return 0;
+    return MinuteSerial(year, month, day, hour, minute);
+}
+
+// A ring that the file tells of and this clock has not seen (from before a
+// restart, or another clock's) is remembered as if it had rung here, for
+// the rest of its day. One far ahead of the minute checked rang on a clock
+// that ran ahead, and does not keep the real minute from ringing.
+static void TakeRingFromFile(int index) {
+    char text[RING_TEXT_SIZE];
+    ReadAlarmText("AlarmRang%d", index, text, sizeof(text));
+    if (lstrcmp(text, KnownRingText[index]) == 0) return;
+    lstrcpy(KnownRingText[index], text);
+    int64_t minute = ParseRingText(text);
+    int64_t age = CheckedMinute - minute;
+    if (minute == 0 || age >= MINUTES_A_DAY || age < -RING_AHEAD_MINUTES) return;
+    RememberRingAt(index, minute, GetTickCount() - (DWORD)(age > 0 ? age * 60000 : 0));
 }
 
 void ForgetAlarmRings(int index) {
     for (int i = 0; i < RINGS_REMEMBERED; i++) RecentRings[index][i].Minute = 0;
+    KnownRingText[index][0] = '\0';
+    WriteAlarmText("AlarmRang%d", index, NULL);
 }
 
 // A clock set back across a minute that rang (by hand, or the repeated hour
@@ -41,6 +97,7 @@ void ForgetAlarmRings(int index) {
 // followed the ring. Later than that, the ring was on a clock that had run
 // ahead, and the real minute rings.
 static BOOL HasRungFor(int index, int64_t minute) {
+    TakeRingFromFile(index);
     DWORD now = GetTickCount();
     for (int i = 0; i < RINGS_REMEMBERED; i++) {
         const AlarmRing* ring = &RecentRings[index][i];
@@ -49,11 +106,13 @@ static BOOL HasRungFor(int index, int64_t minute) {
     return FALSE;
 }
 
-static void RememberRing(int index, int64_t minute) {
-    AlarmRing* ring = &RecentRings[index][NextRing[index]];
-    ring->Minute = minute;
-    ring->Tick = GetTickCount();
-    NextRing[index] = (BYTE)((NextRing[index] + 1) % RINGS_REMEMBERED);
+// In memory and in the file, before the ring's sound can block or a crash
+// during it can lose the fact.
+static void RememberRing(int index, SHORT year, SHORT month, SHORT day) {
+    const AlarmEntry* alarm = &Settings.Alarm[index];
+    RememberRingAt(index, MinuteSerial(year, month, day, alarm->AlarmHour, alarm->AlarmMin), GetTickCount());
+    wsprintf(KnownRingText[index], "%04d-%02d-%02d %02d:%02d", year, month, day, alarm->AlarmHour, alarm->AlarmMin);
+    WriteAlarmText("AlarmRang%d", index, KnownRingText[index]);
 }
 
 // Days of each weekday choice as a bit set, bit w for w = 1 (Sunday) .. 7.
@@ -78,19 +137,23 @@ static BOOL IsAlarmTimeReached(const AlarmEntry* alarm, SHORT hour, SHORT minute
 static void RingAlarmNow(int index) { SendMessage(MainWindow, WM_COMMAND, IDM_RINGALARM, MAKELPARAM(index, 0)); }
 
 // Weekday and every-year alarms ring for today's date at their own time.
-static BOOL RingRecurringAlarm(int index, SHORT year, SHORT month, SHORT day) {
+static BOOL HasRungToday(int index, SHORT year, SHORT month, SHORT day) {
     const AlarmEntry* alarm = &Settings.Alarm[index];
-    int64_t minute = MinuteSerial(year, month, day, alarm->AlarmHour, alarm->AlarmMin);
-    if (HasRungFor(index, minute)) return FALSE;
-    RememberRing(index, minute);
-    RingAlarmNow(index);
-    return TRUE;
+    return HasRungFor(index, MinuteSerial(year, month, day, alarm->AlarmHour, alarm->AlarmMin));
 }
 
-static void RingAndDisarm(int index) {
+static void RingWeekdayAlarm(int index, SHORT year, SHORT month, SHORT day) {
+    if (HasRungToday(index, year, month, day)) return;
+    RememberRing(index, year, month, day);
     RingAlarmNow(index);
+}
+
+// What the ring changes is in the file before the sound plays, so that a
+// crash or power cut during a long sound does not make it ring again.
+static void RingAndDisarm(int index) {
     Settings.Alarm[index].AlarmEnable = 0;
     WriteAlarmNumber("AlarmEnable%d", index, 0);
+    RingAlarmNow(index);
     SetAlarmCheckMark(MainWindow, index, 0);
 }
 
@@ -98,9 +161,11 @@ static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, S
     AlarmEntry* alarm = &Settings.Alarm[index];
     if (alarm->AlarmEYear == year) return;
     if (alarm->AlarmMonth != month || alarm->AlarmDay != day || !IsAlarmTimeReached(alarm, hour, minute)) return;
-    if (!RingRecurringAlarm(index, year, month, day)) return;
+    if (HasRungToday(index, year, month, day)) return;
+    RememberRing(index, year, month, day);
     alarm->AlarmEYear = year;
     WriteAlarmNumber("AlarmEYear%d", index, year);
+    RingAlarmNow(index);
 }
 
 static void CheckOneTimeAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
@@ -111,12 +176,13 @@ static void CheckOneTimeAlarm(int index, SHORT year, SHORT month, SHORT day, SHO
 
 void CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
     SHORT weekday = DayOfWeek(year, month, day) + 1;
+    CheckedMinute = MinuteSerial(year, month, day, hour, minute);
     for (int i = 0; i < ALARM_COUNT; i++) {
         const AlarmEntry* alarm = &Settings.Alarm[i];
         if (alarm->AlarmEnable != 1) continue;
         if (alarm->AlarmDayOrWeek == IDC_ALARM_WEEKDAY) {
             if (IsChosenWeekday(alarm->AlarmWeek, weekday) && alarm->AlarmHour == hour && alarm->AlarmMin == minute)
-                RingRecurringAlarm(i, year, month, day);
+                RingWeekdayAlarm(i, year, month, day);
         } else if (alarm->AlarmEveryYear == 1) {
             CheckEveryYearAlarm(i, year, month, day, hour, minute);
         } else {

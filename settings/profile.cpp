@@ -100,6 +100,19 @@ BOOL WriteAlarmNumber(LPCSTR format, int index, int value) {
     return WriteProfileNumber(key, value);
 }
 
+// A null `text` removes the key.
+BOOL WriteAlarmText(LPCSTR format, int index, LPCSTR text) {
+    char key[32];
+    wsprintf(key, format, index + 1);
+    return WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
+}
+
+void ReadAlarmText(LPCSTR format, int index, LPSTR buffer, int size) {
+    char key[32];
+    wsprintf(key, format, index + 1);
+    GetPrivateProfileString(ProductCaption, key, "", buffer, size, SettingsFilePath);
+}
+
 static BOOL WriteProfileText(LPCSTR key, LPCSTR text) {
     int cut = FindCutText(key);
     BOOL written;

@@ -16,3 +16,7 @@ void SetStartupDefaults(void);
 BOOL WriteProfileNumber(LPCSTR key, int value);
 // One alarm's key: `format` ends in %d, `index` counts from 0.
 BOOL WriteAlarmNumber(LPCSTR format, int index, int value);
+// An alarm's key that the settings record does not hold; a null `text`
+// removes it.
+BOOL WriteAlarmText(LPCSTR format, int index, LPCSTR text);
+void ReadAlarmText(LPCSTR format, int index, LPSTR buffer, int size);

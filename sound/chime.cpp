@@ -57,10 +57,13 @@ static void PlayWallClockStrokes(SHORT hour, SHORT minute) {
     }
 }
 
+// The voice says the time when it starts speaking, which an alarm's long
+// sound before it may have made later than the minute that was due; the
+// strokes count the hour that was due.
 void PlayIntervalSound(SHORT hour, SHORT minute) {
     switch (Settings.TimeSound) {
     case IDC_SOUND_VOICE:
-        AnnounceTime(hour, minute);
+        AnnounceTimeNow();
         break;
     case IDC_SOUND_WALLCLOCK:
         BeginVolumeOverride();

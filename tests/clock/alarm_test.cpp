@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "alarm/notice.h"
+#include "alarm/ring.h"
 #include "clock_harness.h"
+#include "kernel/dospath.h"
 #include "dialog_helpers.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -232,6 +237,154 @@ TEST(Alarms, AClockSetBackRingsNoAlarmTwiceAndKeepsTicking) {
     clock.Runner().Clock().JumpWall(int64_t(kDay) - int64_t(kHour));
     clock.RunFor(kHour);
     EXPECT_EQ(Rings(clock, start).size(), 2u);
+}
+
+// The settings file as it is on disk when the first alarm sound starts; the
+// clock is then ended at once, as a crash or a power cut would end it.
+std::string FileWhenTheAlarmSounds(const char* start, const std::vector<std::string>& settings) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return "<no pipe>";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        ClockHarness clock(start);
+        clock.Sound().SetPlayObserver([&](const std::string&) {
+            const std::string file = clock.ReadSettings();
+            (void)!write(pipe_fds[1], file.data(), file.size());
+            _exit(0);
+        });
+        clock.WriteSettings(SettingsFile(settings));
+        clock.Start("-N");
+        clock.RunFor(kMinute);
+        _exit(1);
+    }
+    close(pipe_fds[1]);
+    std::string file;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) file.append(buffer, static_cast<size_t>(n));
+    close(pipe_fds[0]);
+    waitpid(child, nullptr, 0);
+    return file;
+}
+
+// The rings of a clock started at `start` on `file`, in a process of its own.
+int RingsOfAClockStartedOn(const char* start, const std::string& file, uint64_t run) {
+    const pid_t child = fork();
+    if (child == 0) {
+        ClockHarness clock(start);
+        clock.WriteSettings(file);
+        clock.Start("-N");
+        clock.RunFor(run);
+        _exit(static_cast<int>(Rings(clock, start).size()));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What records a ring is on disk before its sound plays, so a clock that
+// crashes during the sound, or is started again within the minute, never
+// rings that minute twice; the next day's minute still rings.
+TEST(Alarms, ARingIsOnDiskBeforeItsSoundAndAClockStartedAgainInItsMinuteDoesNotRingIt) {
+    struct Case {
+        const char* kind;
+        std::vector<std::string> keys;
+        const char* on_disk;  // the line that records the ring
+        int rings_in_the_next_day;
+    };
+    const std::vector<Case> cases = {
+        {"weekday", {"AlarmDayOrWeek=340", "AlarmWeek=0"}, "AlarmRang1=2026-12-21 07:30", 1},
+        {"one-time", {"AlarmDayOrWeek=341", "AlarmYear=2026", "AlarmMonth=12", "AlarmDay=21"}, "AlarmEnable1=0", 0},
+        {"every year", {"AlarmDayOrWeek=341", "AlarmEveryYear=1", "AlarmMonth=12", "AlarmDay=21"}, "AlarmEYear1=2026",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::string> keys = {"AlarmEnable=1", "AlarmHour=7", "AlarmMin=30", "AlarmSound=121",
+                                         "AlarmPopup=312"};
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        const std::string file = FileWhenTheAlarmSounds("2026-12-21 07:29:50", AlarmKeys(1, keys));
+        const std::string line = c.on_disk;
+        EXPECT_EQ(SavedLine(file, line.substr(0, line.find('='))), line);
+        EXPECT_EQ(RingsOfAClockStartedOn("2026-12-21 07:30:30", file, 30'000), 0) << "the same minute again";
+        EXPECT_EQ(RingsOfAClockStartedOn("2026-12-21 07:30:30", file, kDay), c.rings_in_the_next_day);
+    }
+}
+
+// Setting an alarm again lets it ring again for a minute it rang for.
+TEST(Alarms, SettingAnAlarmAgainForgetsItsRingInTheFileToo) {
+    const std::string file = FileWhenTheAlarmSounds(
+        "2026-12-21 07:29:50", AlarmKeys(1, {"AlarmEnable=1", "AlarmHour=7", "AlarmMin=30", "AlarmSound=121",
+                                             "AlarmPopup=312", "AlarmDayOrWeek=340", "AlarmWeek=0"}));
+    ASSERT_NE(file.find("AlarmRang1="), std::string::npos);
+    const pid_t child = fork();
+    if (child == 0) {
+        ClockHarness clock("2026-12-21 07:30:10");
+        clock.WriteSettings(file);
+        clock.Start("-N");
+        HWND dlg = OpenFromMenu(clock, IDM_ALARM1);
+        Click(clock, dlg, IDC_CONFIRM);
+        EXPECT_EQ(clock.ReadSettings().find("AlarmRang1="), std::string::npos);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A silent 8-bit mono WAVE file that plays for `seconds`.
+void WriteSilence(const std::filesystem::path& path, uint32_t seconds) {
+    const uint32_t rate = 8000, bytes = rate * seconds;
+    std::string header = "RIFF....WAVEfmt ";
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) header.push_back(static_cast<char>(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) header.push_back(static_cast<char>(v >> (8 * i))); };
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate);
+    put16(1);
+    put16(8);
+    header += "data";
+    put32(bytes);
+    const uint32_t riff = static_cast<uint32_t>(header.size() - 8 + bytes);
+    for (int i = 0; i < 4; i++) header[4 + i] = static_cast<char>(riff >> (8 * i));
+    std::ofstream out(path, std::ios::binary);
+    out << header << std::string(bytes, '\x80');
+}
+
+// A file that plays for three minutes at 08:00: the alarms of 08:01 and
+// 08:02 ring when it ends, in the order of their minutes whatever their
+// numbers, under the one notice the first opened; the hourly voice, late
+// too, says the time when it speaks.
+TEST(Alarms, AlarmsDueDuringALongSoundRingAfterItInTheOrderOfTheirMinutes) {
+    const char* start = "2026-12-21 07:59:50";
+    ClockHarness clock(start);
+    WriteSilence(clock.ProgramDirectory() / "long.wav", 180);
+    const std::string long_wav = *win16::dos::ToDosPath((clock.ProgramDirectory() / "long.wav").string());
+    std::vector<std::string> lines = {"IntervalTime=60", "TimeSound=3", "PreChime=0"};
+    auto add = [&](int n, const std::vector<std::string>& keys) {
+        std::vector<std::string> alarm = AlarmKeys(n, keys);
+        lines.insert(lines.end(), alarm.begin() + 1, alarm.end());
+    };
+    add(2, {"AlarmEnable=1", "AlarmHour=8", "AlarmMin=0", "AlarmSound=120", "AlarmPopup=310",
+            "AlarmWaveFileN=" + long_wav, "AlarmDayOrWeek=340", "AlarmWeek=0"});
+    add(4, {"AlarmEnable=1", "AlarmHour=8", "AlarmMin=1", "AlarmSound=120", "AlarmPopup=311",
+            "AlarmMsgString=x", "AlarmWaveFileN=C:\\eight-one.wav", "AlarmDayOrWeek=340", "AlarmWeek=0"});
+    add(1, {"AlarmEnable=1", "AlarmHour=8", "AlarmMin=2", "AlarmSound=120", "AlarmPopup=310",
+            "AlarmWaveFileN=C:\\eight-two.wav", "AlarmDayOrWeek=341", "AlarmYear=2026", "AlarmMonth=12",
+            "AlarmDay=21"});
+    clock.WriteSettings(SettingsFile(lines));
+    clock.Start("-N");
+    clock.RunFor(5 * kMinute);
+    std::vector<std::string> heard;
+    for (const std::string& name : clock.SoundRequests())
+        if (name.find(".wav") != std::string::npos || name.find("WCLK") == 0) heard.push_back(name);
+    EXPECT_EQ(heard, (std::vector<std::string>{long_wav, "WCLK08H", "WCLK03M", "WCLK_DESU", "C:\\eight-one.wav",
+                                               "C:\\eight-two.wav"}));
+    EXPECT_EQ(RingingAlarm, 0) << "the alarm of 08:02 rang last";
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    EXPECT_EQ(GetDlgItem(AlarmNoticeWindow, IDC_NOTICETEXT), 0) << "only the first alarm's notice opened";
 }
 
 // A settings dialog's Cancel puts back what the dialog changed, not the
