@@ -1,18 +1,18 @@
 // CheckAlarms: which alarms ring this minute. Weekday alarms ring on their
 // days at their minute; every-year alarms once a year, later that day if
 // their minute was missed; one-time alarms once, late if they were missed,
-// and then disarm themselves in memory, in the file and in the menu. The
+// and then disarm themselves in memory and in the file (the caller takes
+// their menu check marks off). The
 // check runs for whatever minute the clock shows, so a wall clock that was
 // set back or forward misses no alarm; what keeps a minute from ringing twice
 // is the memory of recent rings below.
 #include "alarm/alarmcheck.h"
 
-#include "alarm/calendar.h"
+#include "app/calendar.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/program.h"
-#include "shell/sysmenu.h"
 
 #define RINGS_REMEMBERED 4
 #define MINUTES_A_DAY 1440L
@@ -150,11 +150,11 @@ static void RingWeekdayAlarm(int index, SHORT year, SHORT month, SHORT day) {
 
 // What the ring changes is in the file before the sound plays, so that a
 // crash or power cut during a long sound does not make it ring again.
-static void RingAndDisarm(int index) {
+static WORD RingAndDisarm(int index) {
     Settings.Alarm[index].AlarmEnable = 0;
     WriteAlarmNumber("AlarmEnable%d", index, 0);
     RingAlarmNow(index);
-    SetAlarmCheckMark(MainWindow, index, 0);
+    return (WORD)(1 << index);
 }
 
 static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
@@ -168,14 +168,16 @@ static void CheckEveryYearAlarm(int index, SHORT year, SHORT month, SHORT day, S
     RingAlarmNow(index);
 }
 
-static void CheckOneTimeAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
+static WORD CheckOneTimeAlarm(int index, SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
     const AlarmEntry* alarm = &Settings.Alarm[index];
     LONG daysPast = DayNumber(year, month, day) - DayNumber(alarm->AlarmYear, alarm->AlarmMonth, alarm->AlarmDay);
-    if (daysPast > 0 || (daysPast == 0 && IsAlarmTimeReached(alarm, hour, minute))) RingAndDisarm(index);
+    if (daysPast > 0 || (daysPast == 0 && IsAlarmTimeReached(alarm, hour, minute))) return RingAndDisarm(index);
+    return 0;
 }
 
-void CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
+WORD CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
     SHORT weekday = DayOfWeek(year, month, day) + 1;
+    WORD disarmed = 0;
     CheckedMinute = MinuteSerial(year, month, day, hour, minute);
     for (int i = 0; i < ALARM_COUNT; i++) {
         const AlarmEntry* alarm = &Settings.Alarm[i];
@@ -186,7 +188,8 @@ void CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
         } else if (alarm->AlarmEveryYear == 1) {
             CheckEveryYearAlarm(i, year, month, day, hour, minute);
         } else {
-            CheckOneTimeAlarm(i, year, month, day, hour, minute);
+            disarmed |= CheckOneTimeAlarm(i, year, month, day, hour, minute);
         }
     }
+    return disarmed;
 }

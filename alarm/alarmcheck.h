@@ -7,6 +7,8 @@
 // names it in the alarm dialog's list.
 #define WEEKDAY_CHOICES 12
 
-void CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute);
+// Rings what is due at that minute; tells which alarms disarmed themselves
+// (bit i for alarm i), whose menu check marks the caller then takes off.
+WORD CheckAlarms(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute);
 // An alarm set anew may ring again for a minute it has rung for.
 void ForgetAlarmRings(int index);

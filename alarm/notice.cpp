@@ -4,12 +4,11 @@
 #include "alarm/notice.h"
 
 #include "alarm/ring.h"
+#include "app/dialogs.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "clock/face.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
 #include "sound/wave.h"
 
 typedef struct tagNOTICESTATE {

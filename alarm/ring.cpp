@@ -1,8 +1,8 @@
 #include "alarm/ring.h"
 
 #include "alarm/notice.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
 #include "sound/wave.h"
 
 SHORT RingingAlarm;

@@ -1,9 +1,9 @@
 #include "clock/caption.h"
 
-#include "clock/clocktick.h"
+#include "app/program.h"
+#include "app/sampleclock.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/program.h"
 
 HWND IconTitleWindow;
 SHORT TitleShowsTime;

@@ -5,9 +5,9 @@
 // background and the current face.
 #include "clock/face.h"
 
+#include "app/program.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/program.h"
 
 HICON FaceIcon;
 HICON FaceIconOther;

@@ -4,25 +4,20 @@
 #include "shell/mainwnd.h"
 
 #include "alarm/notice.h"
+#include "app/dialogs.h"
+#include "app/help.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "clock/caption.h"
-#include "clock/clocktick.h"
 #include "clock/face.h"
+#include "dialogs/filedlg.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/help.h"
-#include "shell/program.h"
+#include "shell/clocktick.h"
 #include "shell/sysmenu.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 
-SHORT LastIconX = -100;
-SHORT LastIconY = -100;
-char  BrowseDirectory[BROWSE_DIRECTORY_SIZE];
-char  BrowseExtension[8];
-char  BrowseFileName[80];
-HBRUSH DialogBackgroundBrush;
-HBRUSH VolumeBackgroundBrush;
 static HBITMAP DialogBackgroundBitmap;
 static HBITMAP VolumeBackgroundBitmap;
 

@@ -1,20 +1,19 @@
 #include "shell/sysmenu.h"
 
-#include "alarm/alarmdlg.h"
 #include "alarm/ring.h"
+#include "app/dialogs.h"
+#include "app/help.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/settings.h"
+#include "dialogs/aboutdlg.h"
+#include "dialogs/alarmdlg.h"
+#include "dialogs/configdlg.h"
+#include "dialogs/intervaldlg.h"
 #include "res/resource.h"
-#include "settings/aboutdlg.h"
-#include "settings/configdlg.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/help.h"
-#include "shell/program.h"
-#include "sound/intervaldlg.h"
 #include "sound/speech.h"
 
 SHORT CommandBusy;
-SHORT CurrentAlarm;
 
 static void AppendMenuString(HMENU menu, UINT command, UINT stringId) {
     char text[40];

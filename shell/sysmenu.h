@@ -4,7 +4,6 @@
 #include <windows.h>
 
 extern SHORT CommandBusy;
-extern SHORT CurrentAlarm;
 
 void BuildSystemMenu(HWND hwnd);
 void SetAlarmCheckMark(HWND hwnd, int index, SHORT enable);

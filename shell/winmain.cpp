@@ -3,7 +3,7 @@
 // Windows: MainWindow (class and title ProductCaption, shell/mainwnd.cpp),
 //   never opened, only minimized or hidden; its system menu is the whole user
 //   interface (shell/sysmenu.cpp).
-// Timers: ClockTimerId, 500 ms, drives ClockTick (clock/clocktick.cpp), which
+// Timers: ClockTimerId, 500 ms, drives ClockTick (shell/clocktick.cpp), which
 //   reads the time and runs the face, the title, the interval sound and the
 //   alarms once per new second or minute.
 // Sounds: every sound goes through sndPlaySound (sound/wave.cpp); the spoken
@@ -11,24 +11,22 @@
 // Shared state: the instance, the window, the product caption and the
 //   program's file paths in shell/program.h; every other global is declared
 //   by the module that owns it.
-// Settings: one global record (settings/settings.cpp) kept in nozos.ini
-//   beside the program (settings/profile.cpp).
+// Settings: one global record (app/settings.cpp) kept in nozos.ini
+//   beside the program (app/profile.cpp).
 // Start reading at WinMain below, then NOZOWNDPROC.
 #include "shell/winmain.h"
 
 #include "alarm/notice.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "clock/caption.h"
 #include "clock/face.h"
+#include "dialogs/aboutdlg.h"
 #include "res/resource.h"
-#include "settings/aboutdlg.h"
-#include "settings/settings.h"
 #include "shell/mainwnd.h"
-#include "shell/program.h"
 #include "sound/speech.h"
 #include "sound/wave.h"
 
-WORD      WaveDeviceCount;
-WORD      MidiDeviceCount;
 SHORT     SpeakAndQuit;
 SHORT     NoStartupAbout;
 

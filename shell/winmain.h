@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-extern WORD  WaveDeviceCount;
-extern WORD  MidiDeviceCount;
 extern SHORT SpeakAndQuit;
 extern SHORT NoStartupAbout;
 

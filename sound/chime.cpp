@@ -1,9 +1,8 @@
 #include "sound/chime.h"
 
+#include "app/program.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/program.h"
-#include "shell/winmain.h"
 #include "sound/speech.h"
 #include "sound/wave.h"
 

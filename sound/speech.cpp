@@ -4,10 +4,10 @@
 // looked up between them and the fragments follow each other without a gap.
 #include "sound/speech.h"
 
-#include "clock/clocktick.h"
+#include "app/program.h"
+#include "app/sampleclock.h"
+#include "app/settings.h"
 #include "clock/face.h"
-#include "settings/settings.h"
-#include "shell/program.h"
 #include "sound/wave.h"
 
 #define SPEECH_NAMES 39

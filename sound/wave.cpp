@@ -1,8 +1,10 @@
 #include "sound/wave.h"
 
-#include "settings/settings.h"
-#include "shell/program.h"
-#include "shell/winmain.h"
+#include "app/program.h"
+#include "app/settings.h"
+
+WORD WaveDeviceCount;
+WORD MidiDeviceCount;
 
 const WORD VolumeTable[VOLUME_LEVELS] = {
     0, 6553, 13107, 19660, 26214, 32768, 39321, 45875, 52428, 58982, 65535,

@@ -8,6 +8,9 @@
 #define MAX_WAVE_DEVICES 10
 
 extern const WORD VolumeTable[VOLUME_LEVELS];
+// The wave and MIDI output devices, counted once at start-up.
+extern WORD WaveDeviceCount;
+extern WORD MidiDeviceCount;
 
 void PlayWaveResource(LPCSTR name);
 void BeginVolumeOverride(void);

@@ -14,11 +14,11 @@
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
+#include "app/profile.h"
+#include "app/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace {
 

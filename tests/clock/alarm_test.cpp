@@ -15,9 +15,9 @@
 #include "kernel/dospath.h"
 #include "dialog_helpers.h"
 #include "res/resource.h"
-#include "settings/settings.h"
+#include "app/settings.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace {
 

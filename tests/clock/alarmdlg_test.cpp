@@ -9,8 +9,8 @@
 #include "dialog_helpers.h"
 #include "kernel/cp932.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/program.h"
+#include "app/settings.h"
+#include "app/program.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "clock_harness.h"
 #include "dialog_helpers.h"
 #include "res/resource.h"
-#include "settings/settings.h"
+#include "app/settings.h"
 #include "shell/mainwnd.h"
 #include "win16/crt.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "alarm/calendar.h"
+#include "app/calendar.h"
 
 namespace {
 

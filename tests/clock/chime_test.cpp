@@ -14,9 +14,9 @@
 #include "alarm/ring.h"
 #include "clock_harness.h"
 #include "res/resource.h"
-#include "settings/settings.h"
+#include "app/settings.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace {
 

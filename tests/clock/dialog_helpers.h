@@ -8,7 +8,7 @@
 #include "clock_harness.h"
 #include "kernel/cp932.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 // Picks a system-menu item; the dialog it opens stays open (the call is
 // inside the dialog's loop). The dialog is the active window.

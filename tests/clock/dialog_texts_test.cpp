@@ -10,7 +10,7 @@
 #include "clock_harness.h"
 #include "res/resource.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace {
 

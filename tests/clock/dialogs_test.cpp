@@ -11,12 +11,12 @@
 #include "dialog_helpers.h"
 #include "kernel/cp932.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
+#include "app/settings.h"
+#include "dialogs/filedlg.h"
+#include "app/program.h"
 #include "alarm/notice.h"
-#include "settings/aboutdlg.h"
-#include "shell/help.h"
+#include "dialogs/aboutdlg.h"
+#include "app/help.h"
 #include "user/window_surface.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "gdi/surface.h"
 #include "gdi/surface_dc.h"
 #include "res/resource.h"
-#include "settings/settings.h"
+#include "app/settings.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "user/window_surface.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "dialog_helpers.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/program.h"
+#include "app/settings.h"
+#include "app/program.h"
 #include "user/control_clipboard.h"
 
 namespace {

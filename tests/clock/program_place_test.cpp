@@ -8,8 +8,8 @@
 #include "res/resource.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
-#include "shell/help.h"
+#include "app/program.h"
+#include "app/help.h"
 
 namespace {
 

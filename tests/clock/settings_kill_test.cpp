@@ -9,10 +9,10 @@
 #include <set>
 
 #include "clock_harness.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
+#include "app/profile.h"
+#include "app/settings.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <csignal>
 
 #include "clock_harness.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
+#include "app/profile.h"
+#include "app/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "clock_harness.h"
-#include "settings/settings.h"
+#include "app/settings.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 #include "sound/wave.h"

@@ -3,10 +3,10 @@
 
 #include "clock_harness.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/mainwnd.h"
+#include "app/settings.h"
+#include "sound/wave.h"
 #include "shell/winmain.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "clock/caption.h"
 
 namespace {

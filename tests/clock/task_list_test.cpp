@@ -5,7 +5,7 @@
 #include "alarm/ring.h"
 #include "dialog_helpers.h"
 #include "shell/mainwnd.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "alarm/notice.h"
 
 namespace {

@@ -1,34 +1,54 @@
 #!/usr/bin/env python3
-"""The clock's #include lines form no circle.
+"""The clock's folders stand in floors, and their #include lines say so.
 
-Two graphs are walked: the files of the clock's folders, each pointing at
-the files it includes, and the folders themselves as their headers see
-them (a header in one folder including a header in another). A circle in
-either is printed and fails the run."""
+A folder may include only its own floor and the floors below it; headers
+and sources alike are read. The files, and the folders as all their files
+see them, form no circle either (two folders of one floor may use each
+other's files, but not both ways). What breaks a rule is printed and fails
+the run."""
 import pathlib
 import re
 import sys
 
-FOLDERS = ("shell", "clock", "settings", "sound", "alarm")
+# The floor of each of the clock's folders, from the bottom.
+FLOORS = {
+    "res": 1,      # resources and their ids
+    "app": 1,      # identity and paths, settings, calendar, sampled time, dialogs' look, help
+    "clock": 2,    # services: the face and captions
+    "sound": 2,    #           the recordings, speech, the interval sound
+    "alarm": 2,    #           the alarm schedule, ringing and notices
+    "dialogs": 3,  # one dialog procedure each
+    "shell": 4,    # start-up, the main window, the system menu, the tick
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def includes(root):
     graph = {}
-    for folder in FOLDERS:
+    for folder in FLOORS:
         for path in sorted((root / folder).glob("*.[ch]*")):
             name = path.relative_to(root).as_posix()
             graph[name] = [i for i in INCLUDE.findall(path.read_text(encoding="utf-8"))
-                           if i.split("/")[0] in FOLDERS]
+                           if i.split("/")[0] in FLOORS]
     return graph
 
 
-def folders_of_headers(files):
-    graph = {folder: set() for folder in FOLDERS}
+def folder_of(name):
+    return name.split("/")[0]
+
+
+def reaching_up(files):
+    for name, targets in sorted(files.items()):
+        for target in targets:
+            if FLOORS[folder_of(target)] > FLOORS[folder_of(name)]:
+                yield "%s (floor %d) includes %s (floor %d)" % (
+                    name, FLOORS[folder_of(name)], target, FLOORS[folder_of(target)])
+
+
+def folders(files):
+    graph = {folder: set() for folder in FLOORS}
     for name, targets in files.items():
-        if name.endswith(".h"):
-            here = name.split("/")[0]
-            graph[here] |= {t.split("/")[0] for t in targets} - {here}
+        graph[folder_of(name)] |= {folder_of(t) for t in targets} - {folder_of(name)}
     return graph
 
 
@@ -63,11 +83,16 @@ def main():
         print("no sources under", root)
         return 1
     failed = 0
-    for what, graph in (("files", files), ("folders through their headers", folders_of_headers(files))):
+    for line in reaching_up(files):
+        print("a floor reaches up:", line)
+        failed = 1
+    for what, graph in (("files", files), ("folders", folders(files))):
         circle = find_circle(graph)
         if circle:
             print("include circle among the %s: %s" % (what, " -> ".join(circle)))
             failed = 1
+    if not failed:
+        print("%d files in %d folders stand in their floors, without a circle" % (len(files), len(FLOORS)))
     return failed
 
 

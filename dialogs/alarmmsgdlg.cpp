@@ -1,13 +1,13 @@
 // Edits AlarmMsgString of the alarm being set up and saves it at once, so
 // that the message stays even if the alarm dialog is cancelled.
-#include "alarm/alarmmsgdlg.h"
+#include "dialogs/alarmmsgdlg.h"
 
+#include "app/dialogs.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/settings.h"
+#include "dialogs/alarmdlg.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/program.h"
-#include "shell/sysmenu.h"
 
 // The field takes no more than the record keeps, so that OK drops nothing.
 static void OpenAlarmMessage(HWND hDlg) {

@@ -1,16 +1,16 @@
 // Every click changes the live settings at once; OK saves the record, Cancel
 // and the close box read the whole file back.
-#include "settings/configdlg.h"
+#include "dialogs/configdlg.h"
 
+#include "app/dialogs.h"
+#include "app/help.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "clock/caption.h"
 #include "clock/face.h"
+#include "dialogs/volumedlg.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/help.h"
-#include "shell/program.h"
-#include "sound/volumedlg.h"
 
 // The plain check boxes and the flags they show.
 typedef struct tagFLAGBOX {

@@ -7,14 +7,16 @@
 // longer gap (a suspend) only the minute the clock now shows is checked.
 // The date counts as well as the hour and minute: a clock corrected by whole
 // days lands on a minute that is new although it reads the same.
-#include "clock/clocktick.h"
+#include "shell/clocktick.h"
+
+#include "app/sampleclock.h"
 
 #include "alarm/alarmcheck.h"
-#include "alarm/calendar.h"
 #include "alarm/ring.h"
+#include "app/calendar.h"
+#include "app/settings.h"
 #include "clock/caption.h"
 #include "clock/face.h"
-#include "settings/settings.h"
 #include "shell/sysmenu.h"
 #include "sound/chime.h"
 
@@ -33,22 +35,6 @@ static SHORT PreviousYear = -1;
 static time_t PreviousTime;
 static time_t TickTime;
 static SHORT CompactTicks;
-
-static void SampleClockAt(time_t now, ClockSample* sample) {
-    struct tm* local = localtime(&now);
-    sample->Year = (SHORT)(local->tm_year + 1900);
-    sample->Month = (SHORT)(local->tm_mon + 1);
-    sample->Day = (SHORT)local->tm_mday;
-    sample->Hour = (SHORT)local->tm_hour;
-    sample->Minute = (SHORT)local->tm_min;
-    sample->Second = (SHORT)local->tm_sec;
-}
-
-void SampleClock(ClockSample* sample) {
-    time_t now;
-    time(&now);
-    SampleClockAt(now, sample);
-}
 
 static void KeepIconOnTop(HWND hwnd) {
     if (Settings.BringIconToTop == 1 && CommandBusy == 0)
@@ -81,8 +67,8 @@ static void StepMinute(ClockSample* sample) {
     sample->Year++;
 }
 
-static void CheckAlarmsAt(const ClockSample* sample) {
-    CheckAlarms(sample->Year, sample->Month, sample->Day, sample->Hour, sample->Minute);
+static WORD CheckAlarmsAt(const ClockSample* sample) {
+    return CheckAlarms(sample->Year, sample->Month, sample->Day, sample->Hour, sample->Minute);
 }
 
 // Every minute the wall clock shows between the previous tick's and this
@@ -90,29 +76,33 @@ static void CheckAlarmsAt(const ClockSample* sample) {
 // most. The wall minutes count, not the seconds: the hour that summer time
 // skips is checked too, so its alarms ring at the first minute after it.
 // A clock set back, or one that was away longer, checks only this minute.
-static void CheckAlarmsSinceLastTick(void) {
+static WORD CheckAlarmsSinceLastTick(void) {
     ClockSample minute;
+    WORD disarmed = 0;
     time_t gap = TickTime - PreviousTime;
     minute.Year = PreviousYear;
     minute.Month = PreviousMonth;
     minute.Day = PreviousDay;
     minute.Hour = PreviousHour;
     minute.Minute = PreviousMinute;
-    if (PreviousYear < 0 || gap < 0 || gap > CATCH_UP_SECONDS) {
-        CheckAlarmsAt(&TickSample);
-        return;
-    }
+    if (PreviousYear < 0 || gap < 0 || gap > CATCH_UP_SECONDS) return CheckAlarmsAt(&TickSample);
     for (int n = 0; n < CATCH_UP_MINUTES && !IsSameMinute(&minute, &TickSample); n++) {
         StepMinute(&minute);
-        CheckAlarmsAt(&minute);
+        disarmed |= CheckAlarmsAt(&minute);
     }
-    if (!IsSameMinute(&minute, &TickSample)) CheckAlarmsAt(&TickSample);
+    if (!IsSameMinute(&minute, &TickSample)) disarmed |= CheckAlarmsAt(&TickSample);
+    return disarmed;
+}
+
+static void TakeOffCheckMarks(HWND hwnd, WORD disarmed) {
+    for (int i = 0; i < ALARM_COUNT; i++)
+        if (disarmed & (1 << i)) SetAlarmCheckMark(hwnd, i, 0);
 }
 
 // Tells whether the interval sound is due; the alarms ring on the way.
 static BOOL NewMinute(HWND hwnd) {
     BOOL due = IsIntervalMinute(TickSample.Minute);
-    if (Settings.EnableAllAlarm == 1) CheckAlarmsSinceLastTick();
+    if (Settings.EnableAllAlarm == 1) TakeOffCheckMarks(hwnd, CheckAlarmsSinceLastTick());
     if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
     return due;
 }

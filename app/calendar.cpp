@@ -1,4 +1,4 @@
-#include "alarm/calendar.h"
+#include "app/calendar.h"
 
 const SHORT MonthLengthTable[2][13] = {
     {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},

@@ -2,18 +2,17 @@
 // chosen while the dialog is open; OK saves, Cancel reads the file back.
 // The wall clock strikes on full and half hours only, so choosing it leaves
 // just 30 minutes and one hour to pick from.
-#include "sound/intervaldlg.h"
+#include "dialogs/intervaldlg.h"
 
-#include "clock/clocktick.h"
+#include "app/dialogs.h"
+#include "app/help.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/sampleclock.h"
+#include "app/settings.h"
+#include "dialogs/filedlg.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/help.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
 #include "sound/chime.h"
-#include "sound/filedlg.h"
 #include "sound/wave.h"
 
 #define ENDING_CHOICES 3

@@ -1,11 +1,10 @@
 // The check box takes effect at once; the level only with OK. What either
 // changes reaches the file with the other settings dialog's OK.
-#include "sound/volumedlg.h"
+#include "dialogs/volumedlg.h"
 
+#include "app/dialogs.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/mainwnd.h"
 #include "sound/speech.h"
 
 #define LOWEST_VOLUME  1

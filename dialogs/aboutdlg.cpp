@@ -1,12 +1,11 @@
 // Opened from the menu it stays until 了解; opened at start-up
 // (AboutCountdown 2) it closes itself on the second tick of its timer.
-#include "settings/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 
 #include "alarm/notice.h"
+#include "app/dialogs.h"
 #include "clock/face.h"
 #include "res/resource.h"
-#include "shell/dialogs.h"
-#include "shell/mainwnd.h"
 
 #define GREY_PANEL_CONTROLS 4
 

@@ -1,4 +1,4 @@
-// The clock tick and the reading of the local time.
+// One reading of the local time, which every part of the clock takes.
 #pragma once
 
 #include <windows.h>
@@ -13,4 +13,5 @@ typedef struct tagClockSample {
 } ClockSample;
 
 void SampleClock(ClockSample* sample);
-void ClockTick(HWND hwnd);
+// The local time of `now`, as SampleClock would have read it then.
+void SampleClockAt(time_t now, ClockSample* sample);

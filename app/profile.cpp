@@ -1,16 +1,17 @@
 // nozos.ini: one section named after the product, one key per field. The
 // file stores IntervalTime as minutes and TimeSound as a sound code; every
 // other enumerated field is stored as the id that it holds in memory.
-#include "settings/profile.h"
+#include "app/profile.h"
 
 #include <stddef.h>
 
+#include "app/program.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
 
 char SettingsFilePath[SETTINGS_PATH_SIZE];
+SHORT LastIconX = -100;
+SHORT LastIconY = -100;
 
 // Radio-button id and its value in the file, for the two converted fields.
 typedef struct tagCODEPAIR {

@@ -1,12 +1,11 @@
 // The browser lists the working directory and moves it while the user
 // navigates; OK and Cancel put it back as it was when the browser opened.
-#include "sound/filedlg.h"
+#include "dialogs/filedlg.h"
 
+#include "app/dialogs.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
 #include "sound/wave.h"
 
 #define BROWSER_TEXT_SIZE 80
@@ -18,6 +17,10 @@ static WORD ListingAttributes;
 static char NameBuffer[BROWSER_TEXT_SIZE];
 static char ResultDirectory[BROWSER_TEXT_SIZE];
 static char SavedDirectory[FULL_PATH_SIZE];  // however deep the clock was started
+
+char BrowseDirectory[BROWSE_DIRECTORY_SIZE];
+char BrowseExtension[8];
+char BrowseFileName[80];
 
 // The last character as a whole character of the code page: the second byte
 // of a double-byte character is never taken for a backslash or a colon.

@@ -1,7 +1,7 @@
-#include "shell/help.h"
+#include "app/help.h"
 
+#include "app/program.h"
 #include "res/resource.h"
-#include "shell/program.h"
 
 SHORT HelpOpen;
 

@@ -1,4 +1,4 @@
-#include "settings/settings.h"
+#include "app/settings.h"
 
 // Empty until the main window sets the startup values and reads the file
 // over them.

@@ -1,7 +1,9 @@
-#include "shell/dialogs.h"
+#include "app/dialogs.h"
 
-#include "shell/mainwnd.h"
-#include "shell/program.h"
+#include "app/program.h"
+
+HBRUSH DialogBackgroundBrush;
+HBRUSH VolumeBackgroundBrush;
 
 // Each modal dialog gets a callback instance of its procedure for just as
 // long as it runs.

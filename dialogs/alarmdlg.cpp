@@ -1,25 +1,25 @@
 // The alarm dialog works on a copy of the alarm (EditedAlarm); only Set and Clear
 // store into Settings and save. The date fields are read-only and move with
 // their spin bars; hour and minute can be typed as well.
-#include "alarm/alarmdlg.h"
+#include "dialogs/alarmdlg.h"
 
 #include "alarm/alarmcheck.h"
-#include "alarm/alarmmsgdlg.h"
-#include "alarm/calendar.h"
-#include "clock/clocktick.h"
+#include "app/calendar.h"
+#include "app/dialogs.h"
+#include "app/help.h"
+#include "app/profile.h"
+#include "app/program.h"
+#include "app/sampleclock.h"
+#include "app/settings.h"
+#include "dialogs/alarmmsgdlg.h"
+#include "dialogs/filedlg.h"
 #include "res/resource.h"
-#include "settings/profile.h"
-#include "settings/settings.h"
-#include "shell/dialogs.h"
-#include "shell/help.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
-#include "shell/sysmenu.h"
-#include "sound/filedlg.h"
 #include "sound/wave.h"
 
 #define FIRST_ALARM_YEAR 1995
 #define LAST_ALARM_YEAR  2099
+
+SHORT CurrentAlarm;
 
 static AlarmEntry EditedAlarm;      // the fields the dialog edits, and the path
 static ClockSample Today;

@@ -3,11 +3,14 @@
 
 #include <windows.h>
 
-#include "shell/program.h"
+#include "app/program.h"
 
 #define SETTINGS_PATH_SIZE  FULL_PATH_SIZE    // beside the program however deep it lies
 
 extern char SettingsFilePath[SETTINGS_PATH_SIZE];
+// Where the icon last was, which a save stores when the position is kept.
+extern SHORT LastIconX;
+extern SHORT LastIconY;
 
 void LocateSettingsFile(void);
 void LoadSettings(HWND hwndOwner);

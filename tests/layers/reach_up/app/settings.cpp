@@ -1,0 +1,4 @@
+#include "app/settings.h"
+#include "shell/sysmenu.h"
+
+void SaveSettings(void) {}

@@ -1,0 +1,2 @@
+#include "clock/face.h"
+#include "sound/speech.h"

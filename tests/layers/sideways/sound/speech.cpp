@@ -1,0 +1,2 @@
+#include "sound/speech.h"
+#include "clock/face.h"
