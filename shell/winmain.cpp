@@ -8,8 +8,11 @@
 //   alarms once per new second or minute.
 // Sounds: every sound goes through sndPlaySound (sound/wave.cpp); the spoken
 //   time is built from recorded fragments (sound/speech.cpp).
+// Floors: app/ (what every part reads), clock/ sound/ alarm/ (the
+//   services), dialogs/, and shell/ on top; a folder includes only its own
+//   floor and those below.
 // Shared state: the instance, the window, the product caption and the
-//   program's file paths in shell/program.h; every other global is declared
+//   program's file paths in app/program.h; every other global is declared
 //   by the module that owns it.
 // Settings: one global record (app/settings.cpp) kept in nozos.ini
 //   beside the program (app/profile.cpp).
