@@ -21,7 +21,7 @@ namespace {
 using win16::ipc::ReplyStatus;
 using win16::ipc::Request;
 using win16::ipc::RequestKind;
-using win16::ipc::UniqueFd;
+using win16::kernel::UniqueFd;
 
 UniqueFd RawConnect(const std::string& path) {
     UniqueFd fd(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));

@@ -2,10 +2,12 @@
 
 #include <bit>
 
-#include "gdi/byte_reader.h"
+#include "kernel/byte_reader.h"
 #include "gdi/color.h"
 
 namespace win16::gdi {
+
+using kernel::ByteReader;
 namespace {
 
 constexpr uint32_t kCoreHeaderSize = 12;

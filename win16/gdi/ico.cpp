@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "gdi/byte_reader.h"
+#include "kernel/byte_reader.h"
 #include "gdi/dib.h"
 
 namespace win16::gdi {
+
+using kernel::ByteReader;
 namespace {
 
 constexpr uint16_t kIconType = 1;

@@ -11,10 +11,12 @@
 
 #include <csignal>
 
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 #include "user/event_loop.h"
 
 namespace win16::ipc {
+
+using kernel::UniqueFd;
 
 class SessionEndSignals final : public user::EventSource {
 public:

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 
 namespace win16::ipc {
+
+using kernel::UniqueFd;
 
 // Tells a socket file from a later one at the same path (a program that
 // ended and another that started in its place).

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 #include "ipc/unix_socket.h"
 #include "user/event_loop.h"
 
 namespace win16::ipc {
+
+using kernel::UniqueFd;
 
 class WindowServer;
 

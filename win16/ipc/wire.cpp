@@ -1,6 +1,6 @@
 #include "ipc/wire.h"
 
-#include "gdi/byte_reader.h"
+#include "kernel/byte_reader.h"
 
 namespace win16::ipc {
 namespace {
@@ -47,7 +47,7 @@ std::optional<std::vector<uint8_t>> EncodeRequest(const Request& request) {
 
 std::optional<Request> DecodeRequest(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
-    gdi::ByteReader in(bytes);
+    kernel::ByteReader in(bytes);
     const uint32_t magic = in.U32();
     const uint16_t version = in.U16();
     const uint16_t kind = in.U16();
@@ -80,7 +80,7 @@ std::vector<uint8_t> EncodeReply(const Reply& reply) {
 }
 
 std::optional<Reply> DecodeReply(const uint8_t* data, size_t size) {
-    gdi::ByteReader in(std::span<const uint8_t>(data, size));
+    kernel::ByteReader in(std::span<const uint8_t>(data, size));
     const uint32_t magic = in.U32();
     const uint16_t version = in.U16();
     const uint16_t status = in.U16();

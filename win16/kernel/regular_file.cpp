@@ -21,7 +21,7 @@ std::optional<RegularFile> RegularFile::Open(const std::string& path) {
     // FIFO would wait for a writer.
     struct stat named {};
     if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
-    ipc::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    kernel::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     // Checked again on what was opened, in case the name was swapped between.
     if (!fd.Valid() || fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return std::nullopt;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 
 namespace win16::kernel {
 
@@ -31,8 +31,8 @@ public:
     bool Unchanged() const;
 
 private:
-    RegularFile(ipc::UniqueFd fd, const struct stat& opened) : fd_(std::move(fd)), opened_(opened) {}
-    ipc::UniqueFd fd_;
+    RegularFile(kernel::UniqueFd fd, const struct stat& opened) : fd_(std::move(fd)), opened_(opened) {}
+    kernel::UniqueFd fd_;
     struct stat opened_ {};
 };
 

@@ -20,7 +20,7 @@ bool WaitSet::Matches(std::span<const pollfd> fds, uint64_t generation) const {
 void WaitSet::Rebuild(std::span<const pollfd> fds, uint64_t generation) {
     registered_.assign(fds.begin(), fds.end());
     generation_ = generation;
-    epoll_ = ipc::UniqueFd(epoll_create1(EPOLL_CLOEXEC));
+    epoll_ = kernel::UniqueFd(epoll_create1(EPOLL_CLOEXEC));
     if (!epoll_.Valid()) return;
     for (size_t i = 0; i < fds.size(); ++i) {
         if (fds[i].fd < 0) continue;  // poll() passes over these too

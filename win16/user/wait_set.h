@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 
 namespace win16::user {
 
@@ -28,7 +28,7 @@ private:
     bool Matches(std::span<const pollfd> fds, uint64_t generation) const;
     void Rebuild(std::span<const pollfd> fds, uint64_t generation);
 
-    ipc::UniqueFd epoll_;  // holds what `registered_` says; none where epoll refused it
+    kernel::UniqueFd epoll_;  // holds what `registered_` says; none where epoll refused it
     uint64_t generation_ = 0;
     std::vector<pollfd> registered_;
     std::vector<epoll_event> events_;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 #include "user/event_loop.h"
 
 namespace win16::x11 {
@@ -26,7 +26,7 @@ public:
     void Dispatch(short revents) override;
 
 private:
-    ipc::UniqueFd fd_;
+    kernel::UniqueFd fd_;
     std::function<void()> due_;
     bool armed_ = false;
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace win16::gdi {
+namespace win16::kernel {
 
 class ByteReader {
 public:
@@ -49,4 +49,4 @@ private:
     bool ok_ = true;
 };
 
-}  // namespace win16::gdi
+}  // namespace win16::kernel

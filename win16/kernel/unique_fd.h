@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace win16::ipc {
+namespace win16::kernel {
 
 class UniqueFd {
 public:
@@ -34,4 +34,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace win16::ipc
+}  // namespace win16::kernel
