@@ -56,4 +56,29 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { echo "exit code $status after SIGTERM"; exit 1; }
 grep -q "^EnableAllAlarm=1" nozos.ini || { echo "SIGTERM did not save"; cat nozos.ini; exit 1; }
+# A runtime directory that cannot be the user's own (here /dev/null) still
+# lets one clock run: both starts fall back to the same private directory,
+# say so, and the second finds the first, as winmsg does. The program's own
+# name keeps that directory apart from any other clock's on this machine.
+module="nozos-fallback-$$"
+cp "$nozos" "$dir/$module"
+fallback="/tmp/$module-$(id -u)"
+cleanup_fallback() { rm -rf "$fallback"; }
+printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\n' > nozos.ini
+XDG_RUNTIME_DIR=/dev/null ./"$module" -N 2>first.err &
+pid=$!
+wait_for 5 sh -c "test -S $fallback/headless/*.sock" || { echo "no listener in $fallback"; cat first.err; cleanup_fallback; exit 1; }
+status=0
+XDG_RUNTIME_DIR=/dev/null timeout 5 ./"$module" 2>second.err || status=$?
+kill -0 "$pid" || { echo "the first clock died"; cleanup_fallback; exit 1; }
+[ "$status" -eq 0 ] || { echo "second start ended with $status"; cat second.err; cleanup_fallback; exit 1; }
+grep -q "serves instead" first.err || { echo "the fallback was not said:"; cat first.err; cleanup_fallback; exit 1; }
+[ "$(grep -c "serves instead" first.err)" -eq 1 ] || { echo "said more than once:"; cat first.err; cleanup_fallback; exit 1; }
+XDG_RUNTIME_DIR=/dev/null "$winmsg" --module "$module" post - WM_CLOSE 2>/dev/null ||
+    { echo "winmsg did not reach the clock"; cleanup_fallback; exit 1; }
+status=0
+wait "$pid" || status=$?
+pid=""
+cleanup_fallback
+[ "$status" -eq 0 ] || { echo "exit code $status after WM_CLOSE"; exit 1; }
 echo "daemon: ok"
