@@ -65,7 +65,9 @@ stop_clock() {  # waits for the clock to end by itself
 menu() {  # the number of Down presses to the item, from a click on the icon
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     xdotool mousemove $((X + 18)) $((Y + 18)) click 1
-    sleep 0.3
+    # Keys typed before the menu is up would go nowhere (on a busy machine).
+    wait_for 5 xdotool search --onlyvisible --class '^#32768$' || fail "the icon's menu did not open"
+    sleep 0.1
     xdotool key --repeat "$1" --delay 20 Down
     xdotool key Return
 }
