@@ -2,10 +2,11 @@
 // days at their minute; every-year alarms once a year, later that day if
 // their minute was missed; one-time alarms once, late if they were missed,
 // and then disarm themselves in memory and in the file (the caller takes
-// their menu check marks off). The
-// check runs for whatever minute the clock shows, so a wall clock that was
-// set back or forward misses no alarm; what keeps a minute from ringing twice
-// is the memory of recent rings below.
+// their menu check marks off). The check runs for whatever minute it is
+// given, and the tick gives it every minute it did not see within the last
+// hour, so a wall clock that was set back or forward misses no alarm; what
+// keeps a minute from ringing twice is the memory of recent rings below,
+// which the file keeps too.
 #include "alarm/alarmcheck.h"
 
 #include "app/calendar.h"
