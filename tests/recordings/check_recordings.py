@@ -28,8 +28,12 @@ class Kind:
 
 
 # A fragment must start at once and stop at once so a phrase flows; the
-# shortest, よ, lasts a little under 0.2 s.
+# shortest, よ, lasts a little under 0.2 s. A word that starts with the
+# voiceless stop k (九時, 九分) keeps the stop's closure, which is silent for
+# up to about 90 ms: cut off, it would follow the word before too soon.
 SPEECH = Kind(22050, 0.15, 1.0, 0.020, 0.040)
+SPEECH_AFTER_CLOSURE = Kind(22050, 0.15, 1.0, 0.100, 0.040)
+CLOSURE_FIRST = ("wclk09h", "wclk09m")
 
 SPEECH_NAMES = (
     ["wclkam", "wclkpm"]
@@ -50,7 +54,8 @@ SIGNALS = {
     "wpipipi": Kind(11025, 0.4, 0.6, 0.020, 0.150),
 }
 
-EXPECTED = {**{name: SPEECH for name in SPEECH_NAMES}, **SIGNALS}
+EXPECTED = {**{name: SPEECH_AFTER_CLOSURE if name in CLOSURE_FIRST else SPEECH
+               for name in SPEECH_NAMES}, **SIGNALS}
 
 MIDPOINT = 128
 # TPDF dither moves silence by at most one step; two steps is sound.
@@ -188,7 +193,7 @@ def problems_of(rec, kind):
         found.append(f"{tail / rec.rate * 1000:.0f} ms of silence at the end")
     if min(rec.samples) == 0 or max(rec.samples) == 255:
         found.append("clipped")
-    if kind is SPEECH and rec.samples:
+    if kind in (SPEECH, SPEECH_AFTER_CLOSURE) and rec.samples:
         for end, sample in (("starts", rec.samples[0]), ("ends", rec.samples[-1])):
             if abs(sample - MIDPOINT) > EDGE_STEPS:
                 found.append(f"{end} {sample - MIDPOINT:+d} steps off silence: a click")
