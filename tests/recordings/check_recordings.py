@@ -62,6 +62,11 @@ MIDPOINT = 128
 SOUND_STEP = 2
 LEVEL_TOLERANCE_DB = 1.0
 LOUDNESS_TOLERANCE_LU = 2.0
+# The minute counts end a time said with no ending: from within 10 dB of
+# their loud level they take this long at least to fall silent.
+MAY_END_A_TIME = [f"wclk{m:02d}m" for m in range(1, 10)] + [f"wclk{t}0m" for t in range(1, 6)]
+FALL_FROM_DB = -10.0
+SHORTEST_FALL_S = 0.005
 # A fragment's ends are faded to silence, so that no join clicks.
 EDGE_STEPS = 2
 PHRASE_1347 = ["wpretime", "wclkpm", "wclk01h", "wclk40", "wclk07m", "wclk_desu"]
@@ -274,6 +279,27 @@ def check_signal_loudness(recordings):
     return failures
 
 
+def final_fall_s(rec):
+    """How long the end takes to fall from within 10 dB of the loud level
+    to the last sample, by 1 ms frames."""
+    x = [s - MIDPOINT for s in rec.samples]
+    step = max(1, rec.rate // 1000)
+    floor = 128 * 10 ** ((active_level_db(rec) + FALL_FROM_DB) / 20)
+    for frames_back, end in enumerate(range(len(x), step - 1, -step)):
+        if math.sqrt(sum(v * v for v in x[end - step:end]) / step) >= floor:
+            return frames_back * step / rec.rate
+    return len(x) / rec.rate
+
+
+def check_phrase_ends(recordings):
+    """A minute count ends the time when no ending follows: it must fall
+    away at its end, not stop while loud."""
+    return [f"{name}: stops {final_fall_s(rec) * 1000:.1f} ms after it was loud, "
+            f"expected {SHORTEST_FALL_S * 1000:.0f} ms or more"
+            for name, rec in recordings.items()
+            if name in MAY_END_A_TIME and final_fall_s(rec) < SHORTEST_FALL_S]
+
+
 def check_phrase(recordings):
     if not all(n in recordings for n in PHRASE_1347):
         return []  # the missing or broken fragment is reported already
@@ -287,7 +313,8 @@ def check_directory(wave_dir, rc_path):
     failures, recordings = check_files(wave_dir)
     return (failures + check_resource_script(rc_path)
             + check_duplicates(recordings) + check_speech_levels(recordings)
-            + check_signal_loudness(recordings) + check_phrase(recordings))
+            + check_signal_loudness(recordings) + check_phrase_ends(recordings)
+            + check_phrase(recordings))
 
 
 def write_wav(path, rate, samples, channels=1, width=1):
@@ -335,6 +362,22 @@ def loudness_self_test(wave_dir):
     return []
 
 
+def phrase_end_self_test(wave_dir):
+    """A minute count cut off while loud must be caught."""
+    good = read_recording(os.path.join(wave_dir, "wclk01m.wav"))
+    if check_phrase_ends({"wclk01m": good}):
+        return [f"phrase end: the good wclk01m was rejected: {check_phrase_ends({'wclk01m': good})}"]
+    # Its last tenth gone, with the 2 ms fade any cut gets.
+    kept = [s - MIDPOINT for s in good.samples[:len(good.samples) * 9 // 10]]
+    fade = int(0.002 * good.rate)
+    for i in range(fade):
+        kept[-1 - i] = round(kept[-1 - i] * i / fade)
+    cut = Recording(good.rate, bytes(MIDPOINT + v for v in kept))
+    if not any("stops" in f for f in check_phrase_ends({"wclk01m": cut})):
+        return ["phrase end: wclk01m cut off while loud was not caught"]
+    return []
+
+
 def self_test(wave_dir):
     """Each broken copy of a good fragment must be caught, the copy itself not."""
     good = read_recording(os.path.join(wave_dir, "wclk01h.wav"))
@@ -366,7 +409,7 @@ def self_test(wave_dir):
         "cut without fades": (lambda p: write_wav(
             p, good.rate, good.samples[loudest:] + good.samples[:loudest]), "a click"),
     }
-    failures = loudness_self_test(wave_dir)
+    failures = loudness_self_test(wave_dir) + phrase_end_self_test(wave_dir)
     with tempfile.TemporaryDirectory() as tmp:
         for label, (make, expected) in cases.items():
             path = os.path.join(tmp, "case.wav")

@@ -134,6 +134,10 @@ FRAGMENTS = [
 # under the carrier's peak would be lost in 8 bits anyway).
 ZERO_REACH_S = 0.0015
 FADE_CUT_S = 0.002
+# A minute count is cut where です begins, and the voice is already falling
+# into its closure there: fading that fall out over 12 ms costs the join with
+# an ending nothing, and a time said with no ending ends instead of stopping.
+FADE_BEFORE_ENDING_S = 0.012
 EDGE_THRESHOLD_DB = -36.0
 LEAD_KEEP_S = 0.005   # keeps the onset of a voiced consonant whole
 TAIL_KEEP_S = 0.010
@@ -386,7 +390,7 @@ def cut(fragment, words, samples, rate):
         fade_out = FADE_OUT_S
     else:
         last = at(words[fragment.index + 1].phonemes[0].start_s)
-        fade_out = FADE_CUT_S
+        fade_out = FADE_BEFORE_ENDING_S if words[fragment.index + 1].surface in ENDINGS else FADE_CUT_S
     return faded(samples[first:last], round(FADE_CUT_S * rate), round(fade_out * rate))
 
 
