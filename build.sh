@@ -15,13 +15,14 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
 # drive the real program with (a virtual X server, window managers, another
 # program that has the keyboard, xdotool, screenshots), what checks the
-# recordings' readings and regenerates them (Open JTalk, sox), the validators
+# recordings' readings and regenerates them (Open JTalk, sox) and measures
+# their joins against whole sentences (numpy), the validators
 # of the installed desktop entry, metadata, manual pages and user unit, clang,
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
 # each program's own peak memory.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
+xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox python3-numpy \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
 pulseaudio pulseaudio-utils time"
 # To build and check the Debian package: its build dependencies are the

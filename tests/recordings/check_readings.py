@@ -33,11 +33,11 @@ SPOILT = {
     "七分 flat": ("ナナフン,ナナフン,2/4,", "ナナフン,ナナフン,0/4,",
                  "wclk07m", "accent 5, expected 2"),
     "十一時 missing, so it splits": (
-        "十一時,0,0,100,", "十一時X,0,0,100,", "wclk11h", "came out as the words 十 + 一時"),
+        "十一時,0,0,100,", "十一時X,0,0,100,", "wclk11h", "came out as the words 午前 + 十 + 一時"),
     "九時 not in the dictionary at all": (
-        "九時,0,0,100,", "九時X,0,0,100,", "wclk09h", "came out as the words 九時です"),
-    "九分 joining the tens before it": (
-        "キューフン,1/4,C3,0", "キューフン,1/4,C3,", "wclk40", "九分 joins its accent phrase"),
+        "九時,0,0,100,", "九時X,0,0,100,", "wclk09h", "came out as the words 午前 + 九時二十五分です"),
+    "五分 joining the tens before it": (
+        "ゴフン,1/3,C3,0", "ゴフン,1/3,C3,", "wclk40", "五分 joins its accent phrase"),
     "です in a phrase of its own": (
         "特殊・デス,基本形,です,デス,デス’,1/2,名詞%F2@1/動詞%F1/形容詞%F2@0,1",
         "特殊・デス,基本形,です,デス,デス’,1/2,名詞%F2@1/動詞%F1/形容詞%F2@0,0",

@@ -49,9 +49,14 @@ finish() {
         "${ending[@]}" gain -n "$peak" dither
 }
 
+# Each signal's peak puts it at the voice's loudness (BS.1770, measured and
+# checked by tests/recordings/check_recordings.py), so that a volume set for
+# the voice suits them too: the pre-chime 1 LU under the voice so that the
+# time itself stands out, the others level with it (the wall clock as near
+# as its peak allows).
+
 # WPRETIME: three soft ascending notes (E5, G5, C6), "pon pon pon", each with
-# a faint fourth partial for a mallet-on-metal colour. Kept well below the
-# voice so that the time itself stands out.
+# a faint fourth partial for a mallet-on-metal colour.
 pretime() {
     local rate=22050 length=1.5 parts=() i
     local notes=(659.26 783.99 1046.50) starts=(0 0.30 0.60)
@@ -61,7 +66,7 @@ pretime() {
         tone $rate "$work/pre$i.b.wav" "$(calc "$f * 4")" -22 "$at" 0.5 $length
         parts+=("$work/pre$i.a.wav" "$work/pre$i.b.wav")
     done
-    finish $rate "$out/wpretime.wav" -10 0.35 "${parts[@]}"
+    finish $rate "$out/wpretime.wav" -7.4 0.35 "${parts[@]}"
 }
 
 # WALLCLOCK: a coiled gong struck once. A rod's partials lie at 1, 2.76, 5.40
@@ -76,7 +81,7 @@ wallclock() {
     tone $rate "$work/wc4.wav" "$(calc "$f * 8.93")" -17 0 0.45 $length
     sox -n -r $rate "${float[@]}" "$work/wc_hit.wav" \
         synth 0.012 pinknoise fade l 0 0.012 0.012 bandpass 2500 1.2q gain -14
-    finish $rate "$out/wallclock.wav" -1 0.30 "$work"/wc1.wav "$work"/wc1b.wav \
+    finish $rate "$out/wallclock.wav" -0.5 0.30 "$work"/wc1.wav "$work"/wc1b.wav \
         "$work"/wc2.wav "$work"/wc3.wav "$work"/wc4.wav "$work"/wc_hit.wav
 }
 
@@ -99,12 +104,13 @@ kinkon() {
     local rate=11025 length=2.4 parts=()
     chime_note $rate $length 987.77 0 2.6 hi
     chime_note $rate $length 783.99 0.62 4.0 lo
-    finish $rate "$out/wkinkon.wav" -1 0.40 "${parts[@]}"
+    finish $rate "$out/wkinkon.wav" -4.9 0.40 "${parts[@]}"
 }
 
 # WPIPIPI: four 60 ms beeps at 2 kHz, 50 ms apart, and a longer pause at the
 # end so that the run heard several times over still falls into groups. A
-# steady tone where the ear is keenest sounds loud: peak -6 dBFS is plenty.
+# steady tone where the ear is keenest sounds loud for its peak: -13.9 dBFS
+# is as loud as the voice.
 pipipi() {
     local rate=11025 beeps
     local beep="$work/beep.wav" gap="$work/gap.wav" pause="$work/pause.wav"
@@ -117,7 +123,7 @@ pipipi() {
     sox -n -r $rate "${float[@]}" "$pause" trim 0 0.110
     beeps=("$beep" "$gap" "$beep" "$gap" "$beep" "$gap" "$beep" "$pause")
     sox "${beeps[@]}" "${float[@]}" "$work/pipipi.joined.wav"
-    finish $rate "$out/wpipipi.wav" -6 0 "$work/pipipi.joined.wav"
+    finish $rate "$out/wpipipi.wav" -13.9 0 "$work/pipipi.joined.wav"
 }
 
 pretime

@@ -28,9 +28,10 @@ VOICE = os.path.join(HERE, "voice", "mei_normal.htsvoice")
 DICTIONARY = os.path.join(HERE, "dictionary")
 RATE = 22050
 
-# Speed 1.0 and the voice's own all-pass and pitch settings; the engine's
-# output 6 dB down so that no word clips before the level is set.
-OPEN_JTALK_OPTIONS = ["-r", "1.0", "-g", "-6"]
+# A little slower than the voice's own speed (about 7.9 morae a second, as
+# a careful announcement is read), its own all-pass and pitch settings; the
+# engine's output 6 dB down so that no word clips before the level is set.
+OPEN_JTALK_OPTIONS = ["-r", "0.85", "-g", "-6"]
 
 JOINS = "joins"  # an ending: it joins the accent phrase before it
 ENDINGS = ("です", "よ")
@@ -49,64 +50,98 @@ class Fragment:
         return self.carrier[self.index]
 
 
-def said_before(name, word, phonemes, accent, *rest):
-    """A word that opens its carrier, before です or before 九分です."""
-    return Fragment(name, (word, *(rest or ("です",))), 0, phonemes, accent)
+def said_in(name, carrier, index, phonemes, accent):
+    return Fragment(name, tuple(carrier), index, phonemes, accent)
+
+
+# Each word is spoken where the clock plays it, between the neighbours it
+# has there, so that its pitch, its length and both its ends are those of
+# a word inside the time rather than at the start of a sentence: 午前/午後
+# before an hour that starts voiced; an hour before the flat tens that
+# follow it in most minutes (before 九分 instead, the hours accented on
+# their first mora came out lower and stepped more against the tens); the
+# tens before units that start voiced, as most do; the units after a tens
+# word, the round minutes after an hour, the endings after a minute count.
+def ampm(name, word, phonemes):
+    return said_in(name, (word, "四時", "九分", "です"), 0, phonemes, 1)
+
+
+def hour(name, word, phonemes, accent):
+    return said_in(name, ("午前", word, "二十", "五分", "です"), 1, phonemes, accent)
+
+
+def tens(name, word, phonemes):
+    return said_in(name, ("午前", "九時", word, "五分", "です"), 2, phonemes, 0)
+
+
+def units(name, word, phonemes, accent):
+    return said_in(name, ("午前", "九時", "二十", word, "です"), 3, phonemes, accent)
+
+
+def round_minutes(name, word, phonemes, accent):
+    return said_in(name, ("午前", "九時", word, "です"), 2, phonemes, accent)
 
 
 def ending(name, word, phonemes):
-    return Fragment(name, ("九分", word), 1, phonemes, JOINS)
+    return said_in(name, ("午前", "九時", "二十", "九分", word), 4, phonemes, JOINS)
 
 
 FRAGMENTS = [
-    said_before("wclkam", "午前", "g o z e N", 1),
-    said_before("wclkpm", "午後", "g o g o", 1),
-    said_before("wclk00h", "零時", "r e e j i", 1),
-    said_before("wclk01h", "一時", "i ch i j i", 2),
-    said_before("wclk02h", "二時", "n i j i", 1),
-    said_before("wclk03h", "三時", "s a N j i", 1),
-    said_before("wclk04h", "四時", "y o j i", 1),
-    said_before("wclk05h", "五時", "g o j i", 1),
-    said_before("wclk06h", "六時", "r o k u j i", 2),
-    said_before("wclk07h", "七時", "sh I ch i j i", 2),
-    said_before("wclk08h", "八時", "h a ch i j i", 2),
-    said_before("wclk09h", "九時", "k u j i", 1),
-    said_before("wclk10h", "十時", "j u u j i", 1),
-    said_before("wclk11h", "十一時", "j u u i ch i j i", 4),
-    said_before("wclk12h", "十二時", "j u u n i j i", 3),
-    said_before("wclk00m", "零分", "r e e f u N", 1),
-    said_before("wclk01m", "一分", "i cl p u N", 1),
-    said_before("wclk02m", "二分", "n i f u N", 1),
-    said_before("wclk03m", "三分", "s a N p u N", 1),
-    said_before("wclk04m", "四分", "y o N p u N", 1),
-    said_before("wclk05m", "五分", "g o f u N", 1),
-    said_before("wclk06m", "六分", "r o cl p u N", 1),
-    said_before("wclk07m", "七分", "n a n a f u N", 2),
-    said_before("wclk08m", "八分", "h a cl p u N", 1),
-    said_before("wclk09m", "九分", "ky u u f u N", 1),
-    # The tens are the first half of a minute count: spoken before 九分です.
-    said_before("wclk10", "十", "j u u", 0, "九分", "です"),
-    said_before("wclk20", "二十", "n i j u u", 0, "九分", "です"),
-    said_before("wclk30", "三十", "s a N j u u", 0, "九分", "です"),
-    said_before("wclk40", "四十", "y o N j u u", 0, "九分", "です"),
-    said_before("wclk50", "五十", "g o j u u", 0, "九分", "です"),
-    said_before("wclk10m", "十分", "j u cl p u N", 1),
-    said_before("wclk20m", "二十分", "n i j u cl p u N", 2),
-    said_before("wclk30m", "三十分", "s a N j u cl p u N", 3),
-    said_before("wclk40m", "四十分", "y o N j u cl p u N", 3),
-    said_before("wclk50m", "五十分", "g o j u cl p u N", 2),
+    ampm("wclkam", "午前", "g o z e N"),
+    ampm("wclkpm", "午後", "g o g o"),
+    hour("wclk00h", "零時", "r e e j i", 1),
+    hour("wclk01h", "一時", "i ch i j i", 2),
+    hour("wclk02h", "二時", "n i j i", 1),
+    hour("wclk03h", "三時", "s a N j i", 1),
+    hour("wclk04h", "四時", "y o j i", 1),
+    hour("wclk05h", "五時", "g o j i", 1),
+    hour("wclk06h", "六時", "r o k u j i", 2),
+    hour("wclk07h", "七時", "sh I ch i j i", 2),
+    hour("wclk08h", "八時", "h a ch i j i", 2),
+    hour("wclk09h", "九時", "k u j i", 1),
+    hour("wclk10h", "十時", "j u u j i", 1),
+    hour("wclk11h", "十一時", "j u u i ch i j i", 4),
+    hour("wclk12h", "十二時", "j u u n i j i", 3),
+    units("wclk00m", "零分", "r e e f u N", 1),
+    units("wclk01m", "一分", "i cl p u N", 1),
+    units("wclk02m", "二分", "n i f u N", 1),
+    units("wclk03m", "三分", "s a N p u N", 1),
+    units("wclk04m", "四分", "y o N p u N", 1),
+    units("wclk05m", "五分", "g o f u N", 1),
+    units("wclk06m", "六分", "r o cl p u N", 1),
+    units("wclk07m", "七分", "n a n a f u N", 2),
+    units("wclk08m", "八分", "h a cl p u N", 1),
+    units("wclk09m", "九分", "ky u u f u N", 1),
+    tens("wclk10", "十", "j u u"),
+    tens("wclk20", "二十", "n i j u u"),
+    tens("wclk30", "三十", "s a N j u u"),
+    tens("wclk40", "四十", "y o N j u u"),
+    tens("wclk50", "五十", "g o j u u"),
+    round_minutes("wclk10m", "十分", "j u cl p u N", 1),
+    round_minutes("wclk20m", "二十分", "n i j u cl p u N", 2),
+    round_minutes("wclk30m", "三十分", "s a N j u cl p u N", 3),
+    round_minutes("wclk40m", "四十分", "y o N j u cl p u N", 3),
+    round_minutes("wclk50m", "五十分", "g o j u cl p u N", 2),
     ending("wclk_desu", "です", "d e s U"),
     ending("wclk_yo", "よ", "y o"),
 ]
 
-# A sample within this much of the carrier's peak counts as sound; anything
-# quieter would be lost in 8-bit samples anyway.
+# A word is cut where the trace puts its first phoneme and the next word's,
+# each moved to the nearest zero crossing within reach, so that a stop's
+# closure and a voiced onset stay whole; a short fade at each cut keeps the
+# sample steps of a join small. The end of an ending is where the sentence
+# itself fades: just after its last audible sample (anything more than 36 dB
+# under the carrier's peak would be lost in 8 bits anyway).
+ZERO_REACH_S = 0.0015
+FADE_CUT_S = 0.002
+# A minute count is cut where です begins, and the voice is already falling
+# into its closure there: fading that fall out over 12 ms costs the join with
+# an ending nothing, and a time said with no ending ends instead of stopping.
+FADE_BEFORE_ENDING_S = 0.012
 EDGE_THRESHOLD_DB = -36.0
 LEAD_KEEP_S = 0.005   # keeps the onset of a voiced consonant whole
 TAIL_KEEP_S = 0.010
-FADE_IN_S = 0.003     # before the first audible sample
-FADE_OUT_S = 0.008    # after the last one
-FADE_CUT_S = 0.004    # where a word is cut from the next one mid-speech
+FADE_OUT_S = 0.008
 # The loud frames' level of every fragment: the level the voice has always
 # had beside the signals, so that their balance stays.
 SPEECH_LEVEL_DB = -16.5
@@ -317,6 +352,15 @@ def audible(samples, first, last):
     return [i for i in range(first, last) if abs(samples[i]) > level]
 
 
+def zero_crossing(samples, at, reach):
+    """The sample boundary nearest AT where the wave crosses zero, or AT."""
+    for distance in range(reach + 1):
+        for i in (at - distance, at + distance):
+            if 0 < i < len(samples) and (samples[i - 1] < 0) != (samples[i] < 0):
+                return i
+    return at
+
+
 def faded(samples, fade_in, fade_out):
     """A copy with raised-cosine fades of the given lengths in samples."""
     out = list(samples)
@@ -331,23 +375,23 @@ def faded(samples, fade_in, fade_out):
 def cut(fragment, words, samples, rate):
     """The fragment's part of its carrier, faded at both ends.
 
-    A word that opens its carrier runs from just before its first audible
-    sample to the first phoneme of the next word; an ending from its first
-    phoneme to just after its last audible sample.
+    A word runs from its first phoneme to the next word's first phoneme; an
+    ending, last in its carrier, to just after its last audible sample.
     """
-    at = lambda seconds: min(len(samples), round(seconds * rate))
-    word = words[fragment.index]
+    reach = round(ZERO_REACH_S * rate)
+    at = lambda seconds: zero_crossing(samples, min(len(samples), round(seconds * rate)), reach)
+    first = at(words[fragment.index].phonemes[0].start_s)
+    if fragment.index == 0:
+        # Nothing is said before it: the silence the voice starts with goes.
+        first = max(first, audible(samples, first, len(samples))[0] - round(LEAD_KEEP_S * rate))
     if fragment.accent == JOINS:
-        first = at(word.phonemes[0].start_s)
-        loud = audible(samples, first, len(samples))
-        last = min(len(samples), loud[-1] + 1 + round(TAIL_KEEP_S * rate))
-        fades = (FADE_CUT_S, FADE_OUT_S)
+        heard = audible(samples, first, len(samples))
+        last = min(len(samples), heard[-1] + 1 + round(TAIL_KEEP_S * rate))
+        fade_out = FADE_OUT_S
     else:
         last = at(words[fragment.index + 1].phonemes[0].start_s)
-        loud = audible(samples, 0, last)
-        first = max(0, loud[0] - round(LEAD_KEEP_S * rate))
-        fades = (FADE_IN_S, FADE_CUT_S)
-    return faded(samples[first:last], *(round(s * rate) for s in fades))
+        fade_out = FADE_BEFORE_ENDING_S if words[fragment.index + 1].surface in ENDINGS else FADE_CUT_S
+    return faded(samples[first:last], round(FADE_CUT_S * rate), round(fade_out * rate))
 
 
 def active_level_and_peak(samples, rate):
