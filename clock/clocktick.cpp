@@ -8,6 +8,7 @@
 
 #include "alarm/alarmcheck.h"
 #include "alarm/ring.h"
+#include "alarm/snooze.h"
 #include "clock/caption.h"
 #include "clock/face.h"
 #include "settings/settings.h"
@@ -53,8 +54,10 @@ static void NewSecond(HWND hwnd) {
 // Tells whether the interval sound is due; the alarms ring on the way.
 static BOOL NewMinute(HWND hwnd) {
     BOOL due = IsIntervalMinute(TickSample.Minute);
-    if (Settings.EnableAllAlarm == 1)
+    if (Settings.EnableAllAlarm == 1) {
         CheckAlarms(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
+        CheckSnoozes(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
+    }
     if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
     return due;
 }

@@ -4,6 +4,7 @@
 #include "shell/mainwnd.h"
 
 #include "alarm/notice.h"
+#include "alarm/snooze.h"
 #include "clock/caption.h"
 #include "clock/clocktick.h"
 #include "clock/face.h"
@@ -106,6 +107,7 @@ static void CreateClock(HWND hwnd) {
     LocateSettingsFile();
     LoadSettings(hwnd);
     SaveSettings(hwnd);
+    LoadSnoozes();
 
     LoadFaceIcons();
     TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);

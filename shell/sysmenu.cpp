@@ -1,7 +1,9 @@
 #include "shell/sysmenu.h"
 
 #include "alarm/alarmdlg.h"
+#include "alarm/notice.h"
 #include "alarm/ring.h"
+#include "alarm/snooze.h"
 #include "res/resource.h"
 #include "settings/aboutdlg.h"
 #include "settings/configdlg.h"
@@ -159,6 +161,13 @@ void WindowCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
         break;
     case IDM_RINGALARM:
         RingAlarm((SHORT)LOWORD(lParam));
+        break;
+    case IDM_STOPALARM:
+        StopRingingAlarm();
+        break;
+    case IDM_SNOOZEALARM:
+        StopRingingAlarm();
+        SnoozeAlarm((SHORT)LOWORD(lParam));
         break;
     default:
         break;
