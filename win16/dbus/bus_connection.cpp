@@ -120,8 +120,12 @@ void BusConnection::Dispatch(short) {
     dbus_connection_read_write(connection_, 0);
     while (dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
     }
-    // A closed socket would be ready at every turn of the loop.
-    if (!Connected()) watched_.reset();
+    // libdbus has closed the socket of a connection that went: its number
+    // may soon stand for another descriptor.
+    if (!Connected()) {
+        watched_.reset();
+        fd_ = -1;
+    }
 }
 
 DBusHandlerResult BusConnection::Filter(DBusConnection*, DBusMessage* message, void* self) {
