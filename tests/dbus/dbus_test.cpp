@@ -68,7 +68,8 @@ protected:
 };
 
 TEST(SessionAddress, OnlyARunningBusIsTaken) {
-    const std::string runtime = ::testing::TempDir() + "/runtime-" + std::to_string(getpid());
+    // A blank in the path is escaped in the address.
+    const std::string runtime = ::testing::TempDir() + "/run time-" + std::to_string(getpid());
     std::filesystem::create_directories(runtime);
     const ScopedEnv dir("XDG_RUNTIME_DIR", runtime.c_str());
     {
@@ -83,7 +84,8 @@ TEST(SessionAddress, OnlyARunningBusIsTaken) {
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s/bus", runtime.c_str());
         ASSERT_EQ(bind(socket_fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(BusConnection::SessionAddress(), "unix:path=" + runtime + "/bus");
+        const std::string escaped = ::testing::TempDir() + "/run%20time-" + std::to_string(getpid());
+        EXPECT_EQ(BusConnection::SessionAddress(), "unix:path=" + escaped + "/bus");
     }
     {
         const ScopedEnv named("DBUS_SESSION_BUS_ADDRESS", "autolaunch:");

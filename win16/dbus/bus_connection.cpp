@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,8 +13,8 @@ namespace {
 // libdbus reports into one of these; it must be freed once set.
 class Error {
 public:
-    Error() { dbus_error_init(&error_); }
-    ~Error() { dbus_error_free(&error_); }
+    Error() { Lib().dbus_error_init(&error_); }
+    ~Error() { Lib().dbus_error_free(&error_); }
     Error(const Error&) = delete;
     Error& operator=(const Error&) = delete;
     DBusError* Get() { return &error_; }
@@ -30,10 +31,27 @@ bool IsSocket(const std::string& path) {
 // An address that would start a bus of its own is no running bus.
 bool StartsABus(const char* address) { return std::strncmp(address, "autolaunch:", 11) == 0; }
 
+// A value in a bus address: bytes beyond the few it may hold as they are
+// go as %XX.
+std::string EscapeAddressValue(const std::string& value) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || (c != 0 && std::strchr("-_/.\\*", c) != nullptr)) {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 15];
+        }
+    }
+    return escaped;
+}
+
 }  // namespace
 
 Message Message::MethodCall(const char* destination, const char* path, const char* interface, const char* method) {
-    return Message(dbus_message_new_method_call(destination, path, interface, method));
+    return Message(Lib().dbus_message_new_method_call(destination, path, interface, method));
 }
 
 std::string BusConnection::SessionAddress() {
@@ -43,11 +61,7 @@ std::string BusConnection::SessionAddress() {
     if (runtime == nullptr || *runtime == '\0') return {};
     const std::string socket = std::string(runtime) + "/bus";
     if (!IsSocket(socket)) return {};
-    char* escaped = dbus_address_escape_value(socket.c_str());
-    if (escaped == nullptr) return {};
-    std::string address = std::string("unix:path=") + escaped;
-    dbus_free(escaped);
-    return address;
+    return "unix:path=" + EscapeAddressValue(socket);
 }
 
 std::unique_ptr<BusConnection> BusConnection::OpenSession() {
@@ -57,68 +71,69 @@ std::unique_ptr<BusConnection> BusConnection::OpenSession() {
 }
 
 std::unique_ptr<BusConnection> BusConnection::OpenAddress(const std::string& address) {
+    if (LoadLibDbus() == nullptr) return nullptr;
     Error error;
-    DBusConnection* connection = dbus_connection_open_private(address.c_str(), error.Get());
+    DBusConnection* connection = Lib().dbus_connection_open_private(address.c_str(), error.Get());
     if (connection == nullptr) return nullptr;
     // A bus that goes away ends the connection, never the program.
-    dbus_connection_set_exit_on_disconnect(connection, FALSE);
-    if (!dbus_bus_register(connection, error.Get())) {
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
+    Lib().dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    if (!Lib().dbus_bus_register(connection, error.Get())) {
+        Lib().dbus_connection_close(connection);
+        Lib().dbus_connection_unref(connection);
         return nullptr;
     }
     return std::unique_ptr<BusConnection>(new BusConnection(connection));
 }
 
 BusConnection::BusConnection(DBusConnection* connection) : connection_(connection) {
-    dbus_connection_get_unix_fd(connection_, &fd_);
-    dbus_connection_add_filter(connection_, Filter, this, nullptr);
+    Lib().dbus_connection_get_unix_fd(connection_, &fd_);
+    Lib().dbus_connection_add_filter(connection_, Filter, this, nullptr);
     if (fd_ >= 0) watched_.emplace(this);
 }
 
 BusConnection::~BusConnection() {
     watched_.reset();
-    dbus_connection_remove_filter(connection_, Filter, this);
-    dbus_connection_close(connection_);
-    dbus_connection_unref(connection_);
+    Lib().dbus_connection_remove_filter(connection_, Filter, this);
+    Lib().dbus_connection_close(connection_);
+    Lib().dbus_connection_unref(connection_);
 }
 
-bool BusConnection::Connected() const { return dbus_connection_get_is_connected(connection_); }
+bool BusConnection::Connected() const { return Lib().dbus_connection_get_is_connected(connection_); }
 
 bool BusConnection::Send(const Message& message, ReplyHandler on_reply) {
     dbus_uint32_t serial = 0;
-    if (!Connected() || !dbus_connection_send(connection_, message.Get(), &serial)) return false;
+    if (!Connected() || !Lib().dbus_connection_send(connection_, message.Get(), &serial)) return false;
     if (on_reply) replies_[serial] = std::move(on_reply);
     // Out now, before the program next blocks (a sound played to its end).
-    dbus_connection_flush(connection_);
+    Lib().dbus_connection_flush(connection_);
     return true;
 }
 
 Message BusConnection::Call(const Message& message, int timeout_ms) {
     if (!Connected()) return {};
     Error error;
-    return Message(dbus_connection_send_with_reply_and_block(connection_, message.Get(), timeout_ms, error.Get()));
+    return Message(Lib().dbus_connection_send_with_reply_and_block(connection_, message.Get(), timeout_ms, error.Get()));
 }
 
 void BusConnection::WatchSignals(const std::string& sender, const std::string& interface, SignalHandler on_signal) {
     const std::string rule = "type='signal',sender='" + sender + "',interface='" + interface + "'";
     // Without an error to fill, the rule goes out without a wait for the bus.
-    dbus_bus_add_match(connection_, rule.c_str(), nullptr);
+    Lib().dbus_bus_add_match(connection_, rule.c_str(), nullptr);
     signals_.push_back(SignalWatch{interface, std::move(on_signal)});
-    dbus_connection_flush(connection_);
+    Lib().dbus_connection_flush(connection_);
 }
 
 short BusConnection::PollEvents() const {
-    return static_cast<short>(POLLIN | (dbus_connection_has_messages_to_send(connection_) ? POLLOUT : 0));
+    return static_cast<short>(POLLIN | (Lib().dbus_connection_has_messages_to_send(connection_) ? POLLOUT : 0));
 }
 
 bool BusConnection::HasPending() {
-    return dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS;
+    return Lib().dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS;
 }
 
 void BusConnection::Dispatch(short) {
-    dbus_connection_read_write(connection_, 0);
-    while (dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
+    Lib().dbus_connection_read_write(connection_, 0);
+    while (Lib().dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
     }
     // libdbus has closed the socket of a connection that went: its number
     // may soon stand for another descriptor.
@@ -133,9 +148,9 @@ DBusHandlerResult BusConnection::Filter(DBusConnection*, DBusMessage* message, v
 }
 
 DBusHandlerResult BusConnection::Handle(DBusMessage* message) {
-    const int type = dbus_message_get_type(message);
+    const int type = Lib().dbus_message_get_type(message);
     if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
-        auto waiting = replies_.find(dbus_message_get_reply_serial(message));
+        auto waiting = replies_.find(Lib().dbus_message_get_reply_serial(message));
         if (waiting == replies_.end()) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
         ReplyHandler on_reply = std::move(waiting->second);
         replies_.erase(waiting);
@@ -146,7 +161,7 @@ DBusHandlerResult BusConnection::Handle(DBusMessage* message) {
     bool handled = false;
     // A handler may watch more signals: the list may grow under the loop.
     for (size_t i = 0; i < signals_.size(); ++i) {
-        if (!dbus_message_has_interface(message, signals_[i].interface.c_str())) continue;
+        if (!Lib().dbus_message_has_interface(message, signals_[i].interface.c_str())) continue;
         SignalHandler on_signal = signals_[i].on_signal;
         on_signal(message);
         handled = true;

@@ -4,11 +4,10 @@
 //
 // Only a bus that runs is used: the session bus is the one the environment
 // names (DBUS_SESSION_BUS_ADDRESS) or the per-user socket in
-// $XDG_RUNTIME_DIR/bus; none is ever started, so where there is no bus the
-// program pays nothing and sees no error.
+// $XDG_RUNTIME_DIR/bus; none is ever started, and libdbus is loaded only
+// once there is a bus to open, so where there is none the program pays
+// nothing and sees no error.
 #pragma once
-
-#include <dbus/dbus.h>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dbus/libdbus.h"
 #include "user/event_loop.h"
 
 namespace win16::dbus {
@@ -35,14 +35,15 @@ public:
 
 private:
     struct Unref {
-        void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+        void operator()(DBusMessage* message) const { Lib().dbus_message_unref(message); }
     };
     std::unique_ptr<DBusMessage, Unref> message_;
 };
 
 class BusConnection final : public user::EventSource {
 public:
-    // The session bus, or null where none runs (or it refuses us).
+    // The session bus, or null where none runs (or it refuses us, or
+    // libdbus is not installed).
     static std::unique_ptr<BusConnection> OpenSession();
     // Any bus by its address (an accessibility bus, a test's own bus).
     static std::unique_ptr<BusConnection> OpenAddress(const std::string& address);

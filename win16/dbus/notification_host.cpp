@@ -49,46 +49,46 @@ std::string EscapeMarkup(const std::string& text) {
 
 void AppendString(DBusMessageIter* iter, const std::string& text) {
     const char* value = text.c_str();
-    dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &value);
+    Lib().dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &value);
 }
 
 void AppendButtons(DBusMessageIter* iter, const user::NoteContent& content, bool shown) {
     DBusMessageIter list;
-    dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING_AS_STRING, &list);
+    Lib().dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING_AS_STRING, &list);
     if (shown) {
         for (const auto& [key, label] : content.buttons) {
             AppendString(&list, key);
             AppendString(&list, label);
         }
     }
-    dbus_message_iter_close_container(iter, &list);
+    Lib().dbus_message_iter_close_container(iter, &list);
 }
 
 void AppendUrgency(DBusMessageIter* iter, uint8_t urgency) {
     DBusMessageIter hints, entry, variant;
-    dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "{sv}", &hints);
-    dbus_message_iter_open_container(&hints, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+    Lib().dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "{sv}", &hints);
+    Lib().dbus_message_iter_open_container(&hints, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
     AppendString(&entry, "urgency");
-    dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, DBUS_TYPE_BYTE_AS_STRING, &variant);
-    dbus_message_iter_append_basic(&variant, DBUS_TYPE_BYTE, &urgency);
-    dbus_message_iter_close_container(&entry, &variant);
-    dbus_message_iter_close_container(&hints, &entry);
-    dbus_message_iter_close_container(iter, &hints);
+    Lib().dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, DBUS_TYPE_BYTE_AS_STRING, &variant);
+    Lib().dbus_message_iter_append_basic(&variant, DBUS_TYPE_BYTE, &urgency);
+    Lib().dbus_message_iter_close_container(&entry, &variant);
+    Lib().dbus_message_iter_close_container(&hints, &entry);
+    Lib().dbus_message_iter_close_container(iter, &hints);
 }
 
 Message NotifyCall(const user::NoteContent& content, Capabilities can) {
     Message call = Message::MethodCall(kServer, kPath, kInterface, "Notify");
     DBusMessageIter iter;
-    dbus_message_iter_init_append(call.Get(), &iter);
+    Lib().dbus_message_iter_init_append(call.Get(), &iter);
     AppendString(&iter, content.app_name);
     const dbus_uint32_t replaces = 0;
-    dbus_message_iter_append_basic(&iter, DBUS_TYPE_UINT32, &replaces);
+    Lib().dbus_message_iter_append_basic(&iter, DBUS_TYPE_UINT32, &replaces);
     AppendString(&iter, content.icon);
     AppendString(&iter, content.summary);
     AppendString(&iter, can.markup ? EscapeMarkup(content.body) : content.body);
     AppendButtons(&iter, content, can.buttons);
     AppendUrgency(&iter, content.urgency);
-    dbus_message_iter_append_basic(&iter, DBUS_TYPE_INT32, &kServerDefaultExpiry);
+    Lib().dbus_message_iter_append_basic(&iter, DBUS_TYPE_INT32, &kServerDefaultExpiry);
     return call;
 }
 
@@ -131,12 +131,12 @@ std::optional<Capabilities> NotificationHost::AskCapabilities() {
     if (!reply) return std::nullopt;
     Capabilities can;
     DBusMessageIter iter, list;
-    if (!dbus_message_iter_init(reply.Get(), &iter) || dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_ARRAY)
+    if (!Lib().dbus_message_iter_init(reply.Get(), &iter) || Lib().dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_ARRAY)
         return can;
-    for (dbus_message_iter_recurse(&iter, &list); dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRING;
-         dbus_message_iter_next(&list)) {
+    for (Lib().dbus_message_iter_recurse(&iter, &list); Lib().dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRING;
+         Lib().dbus_message_iter_next(&list)) {
         const char* name = nullptr;
-        dbus_message_iter_get_basic(&list, &name);
+        Lib().dbus_message_iter_get_basic(&list, &name);
         const std::string capability = name;
         can.markup |= capability == "body-markup";
         can.buttons |= capability == "actions";
@@ -156,8 +156,8 @@ bool NotificationHost::Show(uint32_t note, const user::NoteContent& content) {
 void NotificationHost::Shown(uint32_t note, DBusMessage* reply) {
     auto wanted = server_ids_.find(note);
     dbus_uint32_t id = 0;
-    const bool shown = dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
-                       dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+    const bool shown = Lib().dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+                       Lib().dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
     if (!shown) {
         if (wanted != server_ids_.end()) {
             server_ids_.erase(wanted);
@@ -183,7 +183,7 @@ void NotificationHost::Close(uint32_t note) {
 void NotificationHost::CloseOnServer(dbus_uint32_t id) {
     if (!bus_ || !bus_->Connected()) return;
     Message call = Message::MethodCall(kServer, kPath, kInterface, "CloseNotification");
-    dbus_message_append_args(call.Get(), DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+    Lib().dbus_message_append_args(call.Get(), DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
     bus_->Send(call);
 }
 
@@ -196,13 +196,13 @@ std::optional<uint32_t> NotificationHost::NoteOf(dbus_uint32_t id) const {
 
 void NotificationHost::OnSignal(DBusMessage* signal) {
     dbus_uint32_t id = 0;
-    if (dbus_message_is_signal(signal, kInterface, "ActionInvoked")) {
+    if (Lib().dbus_message_is_signal(signal, kInterface, "ActionInvoked")) {
         const char* key = nullptr;
-        if (!dbus_message_get_args(signal, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID))
+        if (!Lib().dbus_message_get_args(signal, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID))
             return;
         if (std::optional<uint32_t> note = NoteOf(id)) events_.Answered(*note, key);
-    } else if (dbus_message_is_signal(signal, kInterface, "NotificationClosed")) {
-        if (!dbus_message_get_args(signal, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) return;
+    } else if (Lib().dbus_message_is_signal(signal, kInterface, "NotificationClosed")) {
+        if (!Lib().dbus_message_get_args(signal, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) return;
         if (std::optional<uint32_t> note = NoteOf(id)) {
             server_ids_.erase(*note);
             events_.Closed(*note);
