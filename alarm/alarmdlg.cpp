@@ -6,6 +6,7 @@
 #include "alarm/alarmcheck.h"
 #include "alarm/alarmmsgdlg.h"
 #include "alarm/calendar.h"
+#include "alarm/snooze.h"
 #include "clock/clocktick.h"
 #include "res/resource.h"
 #include "settings/profile.h"
@@ -245,6 +246,7 @@ static BOOL CheckEditedAlarm(HWND hDlg) {
 static void StoreEditedAlarm(void) {
     AlarmEntry* alarm = &Settings.Alarm[CurrentAlarm];
     ForgetAlarmRings(CurrentAlarm);
+    CancelSnooze(CurrentAlarm);
     alarm->AlarmEYear = 0;
     alarm->AlarmEnable = 1;
     alarm->AlarmWindowAutoDestroy = EditedAlarm.AlarmWindowAutoDestroy;
@@ -291,6 +293,7 @@ static void ClearAlarm(HWND hDlg) {
             return;
         }
     }
+    CancelSnooze(CurrentAlarm);
     Settings.Alarm[CurrentAlarm].AlarmEYear = 0;
     Settings.Alarm[CurrentAlarm].AlarmEnable = 0;
     SaveSettings(hDlg);

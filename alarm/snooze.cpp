@@ -74,6 +74,10 @@ void SnoozeAlarm(SHORT index) {
     StoreSnooze(index, due);
 }
 
+void CancelSnooze(SHORT index) {
+    if (SnoozeDue[index][0] != '\0') StoreSnooze(index, "");
+}
+
 void CheckSnoozes(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute) {
     char now[SNOOZE_TEXT_SIZE];
     MinuteText(now, year, month, day, hour, minute);

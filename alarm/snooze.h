@@ -11,5 +11,7 @@
 void LoadSnoozes(void);
 // The alarm `index` is put off from now.
 void SnoozeAlarm(SHORT index);
+// The alarm was set again or cleared in its dialog: it is put off no more.
+void CancelSnooze(SHORT index);
 // Rings whatever is due by the given minute; called with the alarm check.
 void CheckSnoozes(SHORT year, SHORT month, SHORT day, SHORT hour, SHORT minute);

@@ -270,4 +270,25 @@ TEST(Snooze, APutOffAlarmInTheFileRingsWhenItIsDueOrAtOnceWhenItWasMissed) {
     }
 }
 
+TEST(Snooze, ClearingTheAlarmInItsDialogEndsItsSnoozeAndCancelDoesNot) {
+    for (const int button : {IDC_CLEAR, IDC_CANCEL}) {
+        SCOPED_TRACE(button);
+        if (fork() == 0) {
+            ClockHarness clock("2026-12-21 12:00:30");
+            clock.WriteSettings(SettingsFile({"IntervalTime=0", "AlarmSound1=121", "AlarmPopup1=312",
+                                              "AlarmSnooze1=2026-12-21 12:03"}));
+            clock.Start("-N");
+            HWND dlg = OpenFromMenu(clock, IDM_ALARM1);
+            Click(clock, dlg, button);
+            const bool gone = SavedLine(clock.ReadSettings(), "AlarmSnooze1") == "<missing>";
+            clock.RunFor(5 * kMinute);
+            const bool rang = RingsSince(clock, 0) == 1;
+            _exit(!IsWindow(dlg) && gone == (button == IDC_CLEAR) && rang == (button == IDC_CANCEL) ? 0 : 1);
+        }
+        int status = 0;
+        wait(&status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
 }  // namespace
