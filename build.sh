@@ -20,11 +20,11 @@ libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejav
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
 # each program's own peak memory; a private session bus with a notification
-# server (dunst) and its clients (dbus-monitor, gdbus).
+# server (dunst, with dunstctl) and dbus-monitor to watch it.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time dbus dbus-bin dunst libglib2.0-bin"
+pulseaudio pulseaudio-utils time dbus dbus-bin dunst"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"

@@ -56,8 +56,9 @@ bool DesktopNotes::Close(HANDLE note) {
 }
 
 void DesktopNotes::Answered(uint32_t note, std::string_view button) {
+    if (note > 0xFFFF) return;
     auto shown = shown_.find(static_cast<HANDLE>(note));
-    if (note > 0xFFFF || shown == shown_.end()) return;
+    if (shown == shown_.end()) return;
     size_t position = 0;
     auto [end, failed] = std::from_chars(button.data(), button.data() + button.size(), position);
     if (failed != std::errc() || end != button.data() + button.size()) return;
