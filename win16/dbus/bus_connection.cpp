@@ -88,6 +88,7 @@ std::unique_ptr<BusConnection> BusConnection::OpenAddress(const std::string& add
 BusConnection::BusConnection(DBusConnection* connection) : connection_(connection) {
     Lib().dbus_connection_get_unix_fd(connection_, &fd_);
     Lib().dbus_connection_add_filter(connection_, Filter, this, nullptr);
+    NoteWhatIsQueued();  // what the bus said on registering
     if (fd_ >= 0) watched_.emplace(this);
 }
 
@@ -106,13 +107,16 @@ bool BusConnection::Send(const Message& message, ReplyHandler on_reply) {
     if (on_reply) replies_[serial] = std::move(on_reply);
     // Out now, before the program next blocks (a sound played to its end).
     Lib().dbus_connection_flush(connection_);
+    NoteWhatIsQueued();
     return true;
 }
 
 Message BusConnection::Call(const Message& message, int timeout_ms) {
     if (!Connected()) return {};
     Error error;
-    return Message(Lib().dbus_connection_send_with_reply_and_block(connection_, message.Get(), timeout_ms, error.Get()));
+    Message reply(Lib().dbus_connection_send_with_reply_and_block(connection_, message.Get(), timeout_ms, error.Get()));
+    NoteWhatIsQueued();
+    return reply;
 }
 
 void BusConnection::WatchSignals(const std::string& sender, const std::string& interface, SignalHandler on_signal) {
@@ -121,20 +125,19 @@ void BusConnection::WatchSignals(const std::string& sender, const std::string& i
     Lib().dbus_bus_add_match(connection_, rule.c_str(), nullptr);
     signals_.push_back(SignalWatch{interface, std::move(on_signal)});
     Lib().dbus_connection_flush(connection_);
+    NoteWhatIsQueued();
 }
 
-short BusConnection::PollEvents() const {
-    return static_cast<short>(POLLIN | (Lib().dbus_connection_has_messages_to_send(connection_) ? POLLOUT : 0));
-}
-
-bool BusConnection::HasPending() {
-    return Lib().dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS;
+void BusConnection::NoteWhatIsQueued() {
+    queued_ = Lib().dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS;
 }
 
 void BusConnection::Dispatch(short) {
     Lib().dbus_connection_read_write(connection_, 0);
     while (Lib().dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
     }
+    // A handler may have called or sent, and read more meanwhile.
+    NoteWhatIsQueued();
     // libdbus has closed the socket of a connection that went: its number
     // may soon stand for another descriptor.
     if (!Connected()) {

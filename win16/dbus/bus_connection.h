@@ -73,16 +73,18 @@ public:
     using SignalHandler = std::function<void(DBusMessage* signal)>;
     void WatchSignals(const std::string& sender, const std::string& interface, SignalHandler on_signal);
 
-    // The event source.
+    // The event source. Every send is flushed at once, so only input is
+    // waited for; what a call or a flush read along the way is remembered,
+    // so that an idle wake-up asks libdbus nothing.
     int Fd() const override { return fd_; }
-    short PollEvents() const override;
-    bool HasPending() override;
+    bool HasPending() override { return queued_; }
     void Dispatch(short revents) override;
 
 private:
     explicit BusConnection(DBusConnection* connection);
     static DBusHandlerResult Filter(DBusConnection* connection, DBusMessage* message, void* self);
     DBusHandlerResult Handle(DBusMessage* message);
+    void NoteWhatIsQueued();
 
     struct SignalWatch {
         std::string interface;
@@ -91,6 +93,7 @@ private:
 
     DBusConnection* connection_;
     int fd_ = -1;
+    bool queued_ = false;  // messages read, not yet handed out
     std::unordered_map<uint32_t, ReplyHandler> replies_;  // by the serial of the call
     std::vector<SignalWatch> signals_;
     std::optional<user::ScopedEventSource> watched_;

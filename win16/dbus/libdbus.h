@@ -13,7 +13,7 @@ namespace win16::dbus {
     F(dbus_address_escape_value) F(dbus_bus_add_match) F(dbus_bus_register) F(dbus_connection_add_filter)     \
     F(dbus_connection_close) F(dbus_connection_dispatch) F(dbus_connection_flush)                             \
     F(dbus_connection_get_dispatch_status) F(dbus_connection_get_is_connected) F(dbus_connection_get_unix_fd) \
-    F(dbus_connection_has_messages_to_send) F(dbus_connection_open_private) F(dbus_connection_read_write)     \
+    F(dbus_connection_open_private) F(dbus_connection_read_write)     \
     F(dbus_connection_remove_filter) F(dbus_connection_send) F(dbus_connection_send_with_reply_and_block)     \
     F(dbus_connection_set_exit_on_disconnect) F(dbus_connection_unref) F(dbus_error_free) F(dbus_error_init)  \
     F(dbus_free) F(dbus_message_append_args) F(dbus_message_get_args) F(dbus_message_get_reply_serial)        \
