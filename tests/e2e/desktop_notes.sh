@@ -5,51 +5,23 @@
 # 5分後; 5分後 stops the sound, closes the notice and keeps the alarm put off
 # in nozos.ini across a restart, where it rings again; 止める stops it as OK
 # does; OK withdraws the notification. dunst reads no markup, so the
-# message goes as it is. With the server gone, the alarm
-# rings as before. The buttons are pressed through dunst's context menu,
-# whose chooser (dmenu in dunstrc) is a script that picks the label named in
-# the file "pick".
+# message goes as it is. With the server gone, the alarm rings as before.
+# The buttons are pressed through dunst's context menu
+# (notification_server.sh).
 #   desktop_notes.sh BUILD_DIR SHOTS_DIR
 set -u
 for tool in dbus-run-session dbus-monitor dunst dunstctl; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing: skipped"; exit 77; }
 done
-# A bus of this run's own, whatever bus the caller has, that starts no
-# service by itself: the only server on it is the dunst started below.
-if [ -z "${DESKTOP_NOTES_PRIVATE_BUS:-}" ]; then
-    bus_dir=$(mktemp -d)
-    cat > "$bus_dir/session.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$bus_dir</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-    status=0
-    DESKTOP_NOTES_PRIVATE_BUS=1 dbus-run-session --config-file="$bus_dir/session.conf" -- sh "$0" "$@" || status=$?
-    rm -rf "$bus_dir"
-    exit $status
-fi
+. "$(dirname "$0")/../x11/notification_server.sh"
+on_private_bus DESKTOP_NOTES_PRIVATE_BUS "$0" "$@"
 build=$1
 shots=$2
 . "$(dirname "$0")/xsession.sh"
 cp "$build/winmsg" "$dir/"
-dunst_pid=""; monitor=""
-trap '[ -n "$monitor" ] && kill "$monitor" 2>/dev/null; [ -n "$dunst_pid" ] && kill "$dunst_pid" 2>/dev/null; cleanup' EXIT
-
-printf '#!/bin/sh\ngrep -m 1 -F "$(cat %s/pick)"\n' "$dir" > "$dir/pick.sh"
-chmod +x "$dir/pick.sh"
-printf '[global]\ndmenu = %s/pick.sh\n' "$dir" > "$dir/dunstrc"
-dunst -config "$dir/dunstrc" >"$dir/dunst.log" 2>&1 &
-dunst_pid=$!
-wait_for 5 dunstctl is-paused || { echo "dunst did not start:"; cat "$dir/dunst.log"; exit 1; }
+DUNST_PID=""; monitor=""
+trap '[ -n "$monitor" ] && kill "$monitor" 2>/dev/null; [ -n "$DUNST_PID" ] && kill "$DUNST_PID" 2>/dev/null; cleanup' EXIT
+start_dunst "$dir" || exit 1
 dbus-monitor "type='method_call',interface='org.freedesktop.Notifications'" >"$dir/bus.log" 2>&1 &
 monitor=$!
 wait_for 5 grep -q NameAcquired "$dir/bus.log" || { echo "dbus-monitor did not start"; exit 1; }
@@ -60,10 +32,7 @@ displayed() { [ "$(dunstctl count displayed)" -eq "$1" ]; }
 stops() { grep -c ' -$' sound.log || true; }
 more_stops() { [ "$(stops)" -gt "$1" ]; }
 ini_lacks() { ! tr -d '\r' < nozos.ini | grep -q "^$1"; }
-press() {  # the button's label
-    echo "$1" > pick
-    dunstctl context
-}
+press() { press_button "$dir" "$1"; }
 # The last Notify call on the bus, one argument a line.
 last_note() { awk '/member=Notify$/ { note = "" } { note = note $0 "\n" } END { printf "%s", note }' bus.log; }
 note_has() {  # lines (as dbus-monitor prints them, without the indent)
@@ -107,7 +76,8 @@ start_clock "2026-12-21 11:04:30" -N
 wait_for 10 notes_shown 2 || fail "no notification after the restart: $(cat bus.log)"
 wait_for 10 sounds_heard 3 WPIPIPI || fail "the snoozed alarm did not ring: $(cat sound.log)"
 wait_for 5 has_product_box || fail "the snoozed alarm shows no notice"
-ini_lacks AlarmSnooze1 || fail "the snooze stays in nozos.ini after it rang"
+wait_for 5 ini_lacks AlarmSnooze1 || fail "the snooze stays in nozos.ini after it rang"
+wait_for 5 displayed 1 || fail "dunst shows no notification after the restart"
 stopped=$(stops)
 press 止める
 wait_for 5 more_stops "$stopped" || fail "止める stopped no sound: $(cat sound.log)"
@@ -129,7 +99,7 @@ wait_for 5 closes_asked $((closes + 1)) || fail "OK did not withdraw the notific
 wait_for 5 displayed 0 || fail "dunst still shows the notification after OK"
 
 # Without a server the alarm rings as before.
-kill "$dunst_pid"; wait "$dunst_pid" 2>/dev/null; dunst_pid=""
+kill "$DUNST_PID"; wait "$DUNST_PID" 2>/dev/null; DUNST_PID=""
 : > sound.log
 ./winmsg post "Nozo Clock･S" WM_COMMAND 2320 0
 wait_for 10 sounds_heard 3 WPIPIPI || fail "without a server the alarm did not ring: $(cat sound.log)"
