@@ -3,6 +3,7 @@
 // volume back.
 #include "alarm/notice.h"
 
+#include "alarm/desknote.h"
 #include "alarm/ring.h"
 #include "app/dialogs.h"
 #include "app/program.h"
@@ -33,10 +34,17 @@ static void BlinkNotice(HWND hDlg, NOTICESTATE* notice) {
     DrawBlinkingFace(hDlg, &notice->BlinkPhase);
 }
 
-static void CloseNotice(HWND hDlg, NOTICESTATE* notice) {
+// Whatever plays stops, the device volume goes back, and the desktop's
+// notifications of the ringing go.
+static void EndRinging(void) {
     sndPlaySound(NULL, 0);
     EndVolumeOverride();
     AlarmSoundLooping = 0;
+    WithdrawAlarmNotes();
+}
+
+static void CloseNotice(HWND hDlg, NOTICESTATE* notice) {
+    EndRinging();
     KillTimer(hDlg, notice->TimerId);
     DestroyWindow(hDlg);
     AlarmNoticeWindow = 0;
@@ -78,6 +86,13 @@ BOOL CALLBACK DLGALMPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
 BOOL CALLBACK DLGMSGPOPUPPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) SetDlgItemText(hDlg, IDC_NOTICETEXT, Settings.Alarm[RingingAlarm].AlarmMsgString);
     return NoticeMessage(hDlg, &MessageNotice, message, wParam, lParam);
+}
+
+void StopRingingAlarm(void) {
+    if (AlarmNoticeWindow)
+        SendMessage(AlarmNoticeWindow, WM_COMMAND, IDC_CONFIRM, 0);
+    else
+        EndRinging();
 }
 
 HWND OpenAlarmNotice(SHORT popup) {

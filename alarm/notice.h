@@ -13,3 +13,5 @@ extern FARPROC MessageNoticeProc;
 extern HWND AlarmNoticeWindow;   // the notice that is open, or 0
 
 HWND OpenAlarmNotice(SHORT popup);
+// What OK on the open notice does, also where none is open.
+void StopRingingAlarm(void);

@@ -1,5 +1,6 @@
 #include "alarm/ring.h"
 
+#include "alarm/desknote.h"
 #include "alarm/notice.h"
 #include "app/settings.h"
 #include "res/resource.h"
@@ -53,7 +54,8 @@ void RingAlarm(SHORT index) {
     RingingAlarm = index;
     // One notice at a time, whichever alarm opened it; it opens before the
     // sound starts.
-    if ((alarm->AlarmPopup == IDC_POPUP_WINDOW || alarm->AlarmPopup == IDC_POPUP_MESSAGE) && !AlarmNoticeWindow)
-        AlarmNoticeWindow = OpenAlarmNotice(alarm->AlarmPopup);
+    BOOL shown = alarm->AlarmPopup == IDC_POPUP_WINDOW || alarm->AlarmPopup == IDC_POPUP_MESSAGE;
+    if (shown && !AlarmNoticeWindow) AlarmNoticeWindow = OpenAlarmNotice(alarm->AlarmPopup);
+    if (shown) NoteAlarmOnDesktop(index);
     PlayAlarmSound(alarm);
 }

@@ -181,6 +181,7 @@ static const PROFILEFIELD GeneralFields[] = {
     {"SetVolume", FIELD_NUMBER, 0, GENERAL(SetVolume), 0, 0, PLAIN},
     {"WaveVolume", FIELD_NUMBER, FIELD_READ_ON_FIRST, GENERAL(WaveVolume), 10, 0, PLAIN},
     {"EnableAllAlarm", FIELD_NUMBER, 0, GENERAL(EnableAllAlarm), 1, 1, PLAIN},
+    {"SnoozeMinutes", FIELD_NUMBER, 0, GENERAL(SnoozeMinutes), 5, 5, PLAIN},
 };
 
 // The keys of one alarm, in the order a save writes them; every load reads

@@ -51,6 +51,7 @@ typedef struct tagSETTINGS {
     SHORT  SetVolume;
     SHORT  WaveVolume;
     SHORT  EnableAllAlarm;
+    SHORT  SnoozeMinutes;   // how long the desktop's snooze puts an alarm off; 0: no notification
     AlarmEntry Alarm[ALARM_COUNT];
 } SETTINGS;
 

@@ -4,6 +4,7 @@
 #include "dialogs/alarmdlg.h"
 
 #include "alarm/alarmcheck.h"
+#include "alarm/snooze.h"
 #include "app/calendar.h"
 #include "app/dialogs.h"
 #include "app/help.h"
@@ -253,6 +254,7 @@ static BOOL CheckEditedAlarm(HWND hDlg) {
 static void StoreEditedAlarm(void) {
     AlarmEntry* alarm = &Settings.Alarm[CurrentAlarm];
     ForgetAlarmRings(CurrentAlarm);
+    CancelSnooze(CurrentAlarm);
     alarm->AlarmEYear = 0;
     alarm->AlarmEnable = 1;
     alarm->AlarmWindowAutoDestroy = EditedAlarm.AlarmWindowAutoDestroy;
@@ -299,6 +301,7 @@ static void ClearAlarm(HWND hDlg) {
             return;
         }
     }
+    CancelSnooze(CurrentAlarm);
     Settings.Alarm[CurrentAlarm].AlarmEYear = 0;
     Settings.Alarm[CurrentAlarm].AlarmEnable = 0;
     SaveSettings(hDlg);

@@ -36,6 +36,12 @@
 #define IDS_ENDING_DESU         45
 #define IDS_ENDING_YO           46
 #define IDS_ENDING_NONE         47
+/* The desktop's notification of a ringing alarm */
+#define IDS_NOTE_SUMMARY        60      /* the alarm's hour and minute */
+#define IDS_NOTE_TEXT           61
+#define IDS_NOTE_STOP           62
+#define IDS_NOTE_SNOOZE         63      /* the snooze's minutes */
+#define IDS_NOTE_ICON           64      /* the clock's icon in the desktop's icon theme */
 /* The twelve weekday choices of the alarm dialog, in list order */
 #define IDS_WEEKDAY_00         48
 #define IDS_WEEKDAY_01         49
@@ -63,6 +69,8 @@
 #define ALARM_OF_COMMAND(id)    (((id) - IDM_ALARM1) / 16)
 #define IDM_SPEAKTIME           2304
 #define IDM_RINGALARM           2320
+#define IDM_STOPALARM           2336    /* from the desktop's notification; lParam the alarm's index */
+#define IDM_SNOOZEALARM         2352    /* likewise */
 #define IDM_HELP                2400
 #define IDM_HOLDALARMS          2416
 

@@ -13,6 +13,7 @@
 
 #include "alarm/alarmcheck.h"
 #include "alarm/ring.h"
+#include "alarm/snooze.h"
 #include "app/calendar.h"
 #include "app/settings.h"
 #include "clock/caption.h"
@@ -102,7 +103,10 @@ static void TakeOffCheckMarks(HWND hwnd, WORD disarmed) {
 // Tells whether the interval sound is due; the alarms ring on the way.
 static BOOL NewMinute(HWND hwnd) {
     BOOL due = IsIntervalMinute(TickSample.Minute);
-    if (Settings.EnableAllAlarm == 1) TakeOffCheckMarks(hwnd, CheckAlarmsSinceLastTick());
+    if (Settings.EnableAllAlarm == 1) {
+        TakeOffCheckMarks(hwnd, CheckAlarmsSinceLastTick());
+        CheckSnoozes(TickSample.Year, TickSample.Month, TickSample.Day, TickSample.Hour, TickSample.Minute);
+    }
     if (TitleShowsTime == 1 && Settings.HideIcon == 0) UpdateCaption(hwnd, TickSample.Hour, TickSample.Minute);
     return due;
 }

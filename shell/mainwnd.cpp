@@ -4,6 +4,7 @@
 #include "shell/mainwnd.h"
 
 #include "alarm/notice.h"
+#include "alarm/snooze.h"
 #include "app/dialogs.h"
 #include "app/help.h"
 #include "app/profile.h"
@@ -101,6 +102,7 @@ static void CreateClock(HWND hwnd) {
     LocateSettingsFile();
     LoadSettings(hwnd);
     SaveSettings(hwnd);
+    LoadSnoozes();
 
     LoadFaceIcons();
     TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);

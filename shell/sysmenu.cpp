@@ -1,6 +1,8 @@
 #include "shell/sysmenu.h"
 
+#include "alarm/notice.h"
 #include "alarm/ring.h"
+#include "alarm/snooze.h"
 #include "app/dialogs.h"
 #include "app/help.h"
 #include "app/profile.h"
@@ -158,6 +160,13 @@ void WindowCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
         break;
     case IDM_RINGALARM:
         RingAlarm((SHORT)LOWORD(lParam));
+        break;
+    case IDM_STOPALARM:
+        StopRingingAlarm();
+        break;
+    case IDM_SNOOZEALARM:
+        StopRingingAlarm();
+        SnoozeAlarm((SHORT)LOWORD(lParam));
         break;
     default:
         break;

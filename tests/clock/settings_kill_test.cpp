@@ -22,7 +22,7 @@ constexpr int kAlarms = 5;
 const char* const kGeneralKeys[] = {"PreChime", "NEndingOfWord", "Hour24", "TalkAmPm", "AnimateIcon",
                                     "CaptionType", "BringIconToTop", "TalkStartUp", "CommCheck",
                                     "RestorePosition", "HideIcon", "CheckMIDI", "SetVolume", "WaveVolume",
-                                    "EnableAllAlarm"};
+                                    "EnableAllAlarm", "SnoozeMinutes"};
 const char* const kAlarmKeys[] = {"AlarmEnable", "AlarmSound", "AlarmPopup", "AlarmHour", "AlarmMin", "AlarmLoop",
                                   "AlarmWindowAutoDestroy", "AlarmDayOrWeek", "AlarmWeek", "AlarmEveryYear",
                                   "AlarmYear", "AlarmMonth", "AlarmDay", "AlarmEYear"};
@@ -33,7 +33,8 @@ void SetGeneration(SHORT generation) {
     for (SHORT* field : {&Settings.PreChime, &Settings.NEndingOfWord, &Settings.Hour24, &Settings.TalkAmPm,
                          &Settings.AnimateIcon, &Settings.CaptionType, &Settings.BringIconToTop,
                          &Settings.TalkStartUp, &Settings.CommCheck, &Settings.RestorePosition, &Settings.HideIcon,
-                         &Settings.CheckMIDI, &Settings.SetVolume, &Settings.WaveVolume, &Settings.EnableAllAlarm})
+                         &Settings.CheckMIDI, &Settings.SetVolume, &Settings.WaveVolume, &Settings.EnableAllAlarm,
+                         &Settings.SnoozeMinutes})
         *field = generation;
     for (AlarmEntry& a : Settings.Alarm) {
         for (SHORT* field : {&a.AlarmEnable, &a.AlarmSound, &a.AlarmPopup, &a.AlarmHour, &a.AlarmMin, &a.AlarmLoop,

@@ -34,7 +34,7 @@ std::string FirstStartFile() {
         "IntervalTime=30", "PreChime=1", "NEndingOfWord=0", "HourZero=0", "Hour24=0", "TalkAmPm=1", "TimeSound=3",
         "NTimeWaveFile=", "AnimateIcon=1", "CaptionType=160", "ZeroHto12H=0", "GarbageCollection=0",
         "BringIconToTop=0", "TalkStartUp=0", "CommCheck=0", "RestorePosition=0", "HideIcon=0", "CheckMIDI=0",
-        "SetVolume=0", "WaveVolume=10", "EnableAllAlarm=1"};
+        "SetVolume=0", "WaveVolume=10", "EnableAllAlarm=1", "SnoozeMinutes=5"};
     for (int n = 1; n <= 5; n++) {
         std::vector<std::string> alarm = AlarmLines(n);
         lines.insert(lines.end(), alarm.begin(), alarm.end());

@@ -1,6 +1,7 @@
-// The host's sound and text libraries, handed to the core: ALSA plays what
-// sndPlaySound and the wave and MIDI functions play, fontconfig and
-// FreeType draw the text. The display is chosen apart (presentation_from_
+// The host's sound, text and bus libraries, handed to the core: ALSA plays
+// what sndPlaySound and the wave and MIDI functions play, fontconfig and
+// FreeType draw the text, libdbus carries desktop notes to the session
+// bus's notification server. The display is chosen apart (presentation_from_
 // environment.h), since it may be none at all.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "win16/crt.h"
 #include "win16/mmsystem.h"
 #include "win16/comm.h"
+#include "win16/notify.h"
 
 // The program's entry point, called by the platform's main().
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

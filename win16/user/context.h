@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "user/desktop_notes.h"
 #include "user/handles.h"
 #include "user/input.h"
 #include "user/menu.h"
@@ -36,6 +37,7 @@ struct UserContext {
     HWND desktop = 0;
     int cascade = 0;  // where the next CW_USEDEFAULT window goes
     std::unique_ptr<Presentation> presentation;
+    DesktopNotes notes;
 };
 
 // The running state (started headless when nobody started it).
