@@ -8,9 +8,9 @@ set -eu
 cd "$(dirname "$0")"
 
 # To build and run: the compiler and lld (which lays out the idle path), ALSA,
-# X11, FreeType and fontconfig, and the Japanese Gothic that the clock's text
-# is drawn with.
-RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
+# X11, FreeType and fontconfig, libdbus (the screen reader's accessibility
+# bus), and the Japanese Gothic that the clock's text is drawn with.
+RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev libdbus-1-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
 # drive the real program with (a virtual X server, window managers, another
@@ -19,11 +19,12 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # of the installed desktop entry, metadata, manual pages and user unit, clang,
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
-# each program's own peak memory.
+# each program's own peak memory; and a screen reader's client (pyatspi) with
+# the accessibility bus it talks on (at-spi2-core, on a private session bus).
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time"
+pulseaudio pulseaudio-utils time python3-pyatspi at-spi2-core dbus-daemon"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"

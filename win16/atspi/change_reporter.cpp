@@ -1,0 +1,164 @@
+#include "atspi/change_reporter.h"
+
+#include "atspi/message_writer.h"
+#include "atspi/object_codes.h"
+#include "user/accessible_text.h"
+
+namespace win16::atspi {
+namespace {
+
+using user::AccessibleRef;
+using user::AccessibleState;
+
+constexpr const char* kObjectEvents = "org.a11y.atspi.Event.Object";
+constexpr const char* kWindowEvents = "org.a11y.atspi.Event.Window";
+constexpr const char* kFocusEvents = "org.a11y.atspi.Event.Focus";
+
+// The states a reader hears change; the focus and the active window are
+// told apart, in their own order.
+constexpr AccessibleState kTold[] = {
+    AccessibleState::kChecked, AccessibleState::kIndeterminate, AccessibleState::kSelected,
+    AccessibleState::kEnabled, AccessibleState::kExpanded,      AccessibleState::kPressed,
+    AccessibleState::kShowing, AccessibleState::kVisible,       AccessibleState::kIconified,
+};
+
+}  // namespace
+
+ChangeReporter::Key ChangeReporter::KeyOf(const AccessibleRef& object) {
+    return Key{static_cast<int>(object.kind), object.window, object.index};
+}
+
+void ChangeReporter::Walk(const AccessibleRef& object, std::map<Key, std::pair<AccessibleRef, Seen>>& into) const {
+    Seen seen{user::DescribeAccessible(object), user::AccessibleChildren(object)};
+    for (const AccessibleRef& child : seen.children) Walk(child, into);
+    into.emplace(KeyOf(object), std::make_pair(object, std::move(seen)));
+}
+
+void ChangeReporter::Look() {
+    std::map<Key, std::pair<AccessibleRef, Seen>> now;
+    Walk(AccessibleRef{}, now);
+    const std::optional<AccessibleRef> focus = user::FocusedAccessible();
+    if (looked_) {
+        for (const auto& [key, entry] : now) {
+            const auto before = seen_.find(key);
+            if (before == seen_.end()) continue;
+            CompareChildren(entry.first, before->second.second, entry.second);
+            Compare(entry.first, before->second.second, entry.second);
+        }
+        ReportActiveWindow(now);
+        ReportFocus(focus);
+    }
+    looked_ = true;
+    seen_ = std::move(now);
+    focus_ = focus;
+    if (!active_) {
+        for (const auto& [key, entry] : seen_) {
+            if (entry.second.info.states.Has(AccessibleState::kActive)) active_ = entry.first.window;
+        }
+    }
+}
+
+void ChangeReporter::Compare(const AccessibleRef& object, const Seen& before, const Seen& now) {
+    const user::AccessibleInfo& was = before.info;
+    const user::AccessibleInfo& is = now.info;
+    for (const AccessibleState state : kTold) {
+        if (was.states.Has(state) == is.states.Has(state)) continue;
+        const int on = is.states.Has(state) ? 1 : 0;
+        EmitObject(object, "StateChanged", StateEventName(state), on, 0);
+        if (state == AccessibleState::kEnabled) EmitObject(object, "StateChanged", "sensitive", on, 0);
+    }
+    if (was.name != is.name) EmitObject(object, "PropertyChange", "accessible-name", 0, 0, EventData{is.name, {}, {}});
+    if (was.description != is.description) {
+        EmitObject(object, "PropertyChange", "accessible-description", 0, 0, EventData{is.description, {}, {}});
+    }
+    if (was.value != is.value && is.value) {
+        EmitObject(object, "PropertyChange", "accessible-value", 0, 0, EventData{{}, {}, static_cast<double>(is.value->current)});
+    }
+    if (was.text && is.text && was.text->text != is.text->text) {
+        EmitObject(object, "TextChanged", "delete", 0, user::CharacterCount(was.text->text), EventData{was.text->text, {}, {}});
+        EmitObject(object, "TextChanged", "insert", 0, user::CharacterCount(is.text->text), EventData{is.text->text, {}, {}});
+    }
+    if (was.text && is.text && (was.text->caret != is.text->caret || was.text->text != is.text->text)) {
+        EmitObject(object, "TextCaretMoved", "", is.text->caret, 0);
+    }
+}
+
+void ChangeReporter::CompareChildren(const AccessibleRef& object, const Seen& before, const Seen& now) {
+    if (before.children == now.children) return;
+    for (size_t i = before.children.size(); i-- > 0;) {
+        const AccessibleRef& child = before.children[i];
+        if (std::find(now.children.begin(), now.children.end(), child) == now.children.end()) {
+            EmitObject(object, "ChildrenChanged", "remove", static_cast<int>(i), 0, EventData{{}, child, {}});
+        }
+    }
+    for (size_t i = 0; i < now.children.size(); ++i) {
+        const AccessibleRef& child = now.children[i];
+        if (std::find(before.children.begin(), before.children.end(), child) == before.children.end()) {
+            EmitObject(object, "ChildrenChanged", "add", static_cast<int>(i), 0, EventData{{}, child, {}});
+        }
+    }
+}
+
+void ChangeReporter::ReportActiveWindow(const std::map<Key, std::pair<AccessibleRef, Seen>>& now) {
+    std::optional<HWND> active;
+    for (const auto& [key, entry] : now) {
+        if (entry.first.kind == AccessibleRef::Kind::kWindow && entry.second.info.states.Has(AccessibleState::kActive)) {
+            active = entry.first.window;
+        }
+    }
+    if (active == active_) return;
+    if (active_) {
+        const AccessibleRef was{AccessibleRef::Kind::kWindow, *active_, 0};
+        EmitObject(was, "StateChanged", "active", 0, 0);
+        Emit(was, kWindowEvents, "Deactivate", "", 0, 0, EventData{std::string(), {}, {}});
+    }
+    if (active) {
+        const AccessibleRef is{AccessibleRef::Kind::kWindow, *active, 0};
+        EmitObject(is, "StateChanged", "active", 1, 0);
+        Emit(is, kWindowEvents, "Activate", "", 0, 0, EventData{now.at(KeyOf(is)).second.info.name, {}, {}});
+    }
+    active_ = active;
+}
+
+void ChangeReporter::ReportFocus(const std::optional<AccessibleRef>& focus) {
+    if (focus == focus_) return;
+    if (focus_ && user::AccessibleExists(*focus_)) EmitObject(*focus_, "StateChanged", "focused", 0, 0);
+    if (focus) {
+        EmitObject(*focus, "StateChanged", "focused", 1, 0);
+        Emit(*focus, kFocusEvents, "Focus", "", 0, 0);
+    }
+}
+
+void ChangeReporter::EmitObject(const AccessibleRef& object, const char* member, const std::string& detail, int detail1,
+                                int detail2, const EventData& data) {
+    Emit(object, kObjectEvents, member, detail, detail1, detail2, data);
+}
+
+void ChangeReporter::Emit(const AccessibleRef& object, const char* interface, const char* member, const std::string& detail,
+                          int detail1, int detail2, const EventData& data) {
+    Message signal(dbus_message_new_signal(PathOf(object).c_str(), interface, member));
+    if (!signal) return;
+    {
+        MessageWriter writer(signal.get());
+        writer.String(detail);
+        writer.Int(detail1);
+        writer.Int(detail2);
+        if (data.text) {
+            MessageWriter v = writer.Variant("s");
+            v.String(*data.text);
+        } else if (data.object) {
+            MessageWriter v = writer.Variant("(so)");
+            v.Object(ObjectName{identity_.own, PathOf(*data.object)});
+        } else if (data.number) {
+            MessageWriter v = writer.Variant("d");
+            v.Double(*data.number);
+        } else {
+            MessageWriter v = writer.Variant("i");
+            v.Int(0);
+        }
+        MessageWriter properties = writer.Array("{sv}");
+    }
+    bus_.Send(signal.get());
+}
+
+}  // namespace win16::atspi
