@@ -14,14 +14,14 @@ constexpr const char* kCachePath = "/org/a11y/atspi/cache";
 // Reads the (so) an answer holds.
 std::optional<ObjectName> ObjectAnswer(DBusMessage* reply) {
     DBusMessageIter iter, fields;
-    if (!dbus_message_iter_init(reply, &iter) || dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_STRUCT) return std::nullopt;
-    dbus_message_iter_recurse(&iter, &fields);
+    if (!Dbus().message_iter_init(reply, &iter) || Dbus().message_iter_get_arg_type(&iter) != DBUS_TYPE_STRUCT) return std::nullopt;
+    Dbus().message_iter_recurse(&iter, &fields);
     const char* bus = nullptr;
     const char* path = nullptr;
-    if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING) return std::nullopt;
-    dbus_message_iter_get_basic(&fields, &bus);
-    if (!dbus_message_iter_next(&fields) || dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH) return std::nullopt;
-    dbus_message_iter_get_basic(&fields, &path);
+    if (Dbus().message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING) return std::nullopt;
+    Dbus().message_iter_get_basic(&fields, &bus);
+    if (!Dbus().message_iter_next(&fields) || Dbus().message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH) return std::nullopt;
+    Dbus().message_iter_get_basic(&fields, &path);
     return ObjectName{bus, path};
 }
 
@@ -33,10 +33,10 @@ std::optional<std::string> AccessibilityBusAddress() {
     if (!session_address) return std::nullopt;
     const std::unique_ptr<BusConnection> session = BusConnection::Open(*session_address);
     if (!session) return std::nullopt;
-    Message call(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    Message call(Dbus().message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
     const std::optional<Message> reply = session->Call(call.get());
     const char* address = nullptr;
-    if (!reply || !dbus_message_get_args(reply->get(), nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID)) return std::nullopt;
+    if (!reply || !Dbus().message_get_args(reply->get(), nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID)) return std::nullopt;
     if (address == nullptr || *address == '\0') return std::nullopt;
     return std::string(address);
 }
@@ -55,21 +55,21 @@ std::unique_ptr<AccessibilityBridge> AccessibilityBridge::Start() {
 AccessibilityBridge::AccessibilityBridge(std::unique_ptr<BusConnection> bus)
     : bus_(std::move(bus)), identity_{bus_->UniqueName(), ObjectName{kRegistry, kRootPath}}, reporter_(*bus_, identity_) {
     static const DBusObjectPathVTable table = {nullptr, HandleCall, nullptr, nullptr, nullptr, nullptr};
-    dbus_connection_register_fallback(bus_->Get(), "/org/a11y/atspi/accessible", &table, this);
+    Dbus().connection_register_fallback(bus_->Get(), "/org/a11y/atspi/accessible", &table, this);
     static const DBusObjectPathVTable cache = {nullptr, AnswerCache, nullptr, nullptr, nullptr, nullptr};
-    dbus_connection_register_object_path(bus_->Get(), kCachePath, &cache, this);
+    Dbus().connection_register_object_path(bus_->Get(), kCachePath, &cache, this);
 }
 
 AccessibilityBridge::~AccessibilityBridge() {
     user::Events().RemoveWaitObserver(this);
-    dbus_connection_unregister_object_path(bus_->Get(), "/org/a11y/atspi/accessible");
-    dbus_connection_unregister_object_path(bus_->Get(), kCachePath);
+    Dbus().connection_unregister_object_path(bus_->Get(), "/org/a11y/atspi/accessible");
+    Dbus().connection_unregister_object_path(bus_->Get(), kCachePath);
 }
 
 // The registry takes our root into its desktop and names the desktop, our
 // root's parent.
 bool AccessibilityBridge::Embed() {
-    Message call(dbus_message_new_method_call(kRegistry, kRootPath, "org.a11y.atspi.Socket", "Embed"));
+    Message call(Dbus().message_new_method_call(kRegistry, kRootPath, "org.a11y.atspi.Socket", "Embed"));
     {
         MessageWriter writer(call.get());
         writer.Object(ObjectName{identity_.own, kRootPath});
@@ -84,7 +84,7 @@ bool AccessibilityBridge::Embed() {
 }
 
 DBusHandlerResult AccessibilityBridge::HandleCall(DBusConnection*, DBusMessage* message, void* data) {
-    if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    if (Dbus().message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     auto* bridge = static_cast<AccessibilityBridge*>(data);
     const std::optional<Message> reply = Answer(bridge->identity_, message);
     if (!reply) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
@@ -95,8 +95,8 @@ DBusHandlerResult AccessibilityBridge::HandleCall(DBusConnection*, DBusMessage* 
 // A reader may ask for the whole tree at once; it gets nothing that way and
 // asks object by object instead, so that what it reads is always now.
 DBusHandlerResult AccessibilityBridge::AnswerCache(DBusConnection*, DBusMessage* message, void* data) {
-    if (!dbus_message_is_method_call(message, "org.a11y.atspi.Cache", "GetItems")) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-    Message reply(dbus_message_new_method_return(message));
+    if (!Dbus().message_is_method_call(message, "org.a11y.atspi.Cache", "GetItems")) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    Message reply(Dbus().message_new_method_return(message));
     {
         MessageWriter writer(reply.get());
         MessageWriter items = writer.Array("((so)(so)(so)iiassusau)");
@@ -108,7 +108,7 @@ DBusHandlerResult AccessibilityBridge::AnswerCache(DBusConnection*, DBusMessage*
 void AccessibilityBridge::BeforeWait() {
     if (!bus_->Connected()) return;
     reporter_.Look();
-    dbus_connection_flush(bus_->Get());
+    Dbus().connection_flush(bus_->Get());
 }
 
 }  // namespace win16::atspi

@@ -21,7 +21,7 @@ ObjectName ParentName(const CallContext& c) {
 
 bool GetChildAtIndex(CallContext& c, MessageWriter& reply) {
     dbus_int32_t index = 0;
-    if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &index, DBUS_TYPE_INVALID)) return false;
+    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &index, DBUS_TYPE_INVALID)) return false;
     const std::vector<AccessibleRef> children = user::AccessibleChildren(c.object);
     if (index < 0 || static_cast<size_t>(index) >= children.size()) {
         reply.Object(ObjectName{c.bus.own, kNullPath});
@@ -165,10 +165,10 @@ void WriteValue(const CallContext& c, const Property& property, MessageWriter& o
 std::optional<Message> AnswerProperties(CallContext& c, const char* member) {
     const char* interface = nullptr;
     const char* name = nullptr;
-    Message reply(dbus_message_new_method_return(c.call));
+    Message reply(Dbus().message_new_method_return(c.call));
     if (std::strcmp(member, "Set") == 0) return reply;  // nothing of ours is to be set: the registry's Id is kept as given
     if (std::strcmp(member, "GetAll") == 0) {
-        if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) return std::nullopt;
+        if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) return std::nullopt;
         MessageWriter writer(reply.get());
         MessageWriter dict = writer.Array("{sv}");
         for (const std::span<const Property> table : {AccessibleProperties(), ControlProperties()}) {
@@ -182,7 +182,7 @@ std::optional<Message> AnswerProperties(CallContext& c, const char* member) {
         return reply;
     }
     if (std::strcmp(member, "Get") != 0) return std::nullopt;
-    if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
+    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
         return std::nullopt;
     }
     const Property* property = FindProperty(interface, name);
@@ -193,7 +193,7 @@ std::optional<Message> AnswerProperties(CallContext& c, const char* member) {
 }
 
 Message ErrorReply(DBusMessage* call, const char* error, const char* text) {
-    return Message(dbus_message_new_error(call, error, text));
+    return Message(Dbus().message_new_error(call, error, text));
 }
 
 }  // namespace
@@ -220,9 +220,9 @@ std::vector<std::string> InterfacesOf(const CallContext& c) {
 }
 
 std::optional<Message> Answer(const BusIdentity& bus, DBusMessage* call) {
-    const char* path = dbus_message_get_path(call);
-    const char* interface = dbus_message_get_interface(call);
-    const char* member = dbus_message_get_member(call);
+    const char* path = Dbus().message_get_path(call);
+    const char* interface = Dbus().message_get_interface(call);
+    const char* member = Dbus().message_get_member(call);
     if (path == nullptr || member == nullptr) return std::nullopt;
     const std::optional<AccessibleRef> object = ObjectAt(path);
     if (!object || !user::AccessibleExists(*object)) {
@@ -236,7 +236,7 @@ std::optional<Message> Answer(const BusIdentity& bus, DBusMessage* call) {
     }
     const Method* method = interface != nullptr ? FindMethod(interface, member) : nullptr;
     if (method == nullptr) return std::nullopt;
-    Message reply(dbus_message_new_method_return(call));
+    Message reply(Dbus().message_new_method_return(call));
     MessageWriter writer(reply.get());
     if (!method->write(context, writer)) return ErrorReply(call, DBUS_ERROR_INVALID_ARGS, "wrong arguments");
     return reply;

@@ -7,33 +7,34 @@
 namespace win16::atspi {
 
 std::unique_ptr<BusConnection> BusConnection::Open(const std::string& address) {
+    if (!LoadDbus()) return nullptr;
     BusError error;
-    DBusConnection* connection = dbus_connection_open_private(address.c_str(), error.Get());
+    DBusConnection* connection = Dbus().connection_open_private(address.c_str(), error.Get());
     if (connection == nullptr) return nullptr;
     std::unique_ptr<BusConnection> bus(new BusConnection(connection));
-    if (!dbus_bus_register(connection, error.Get())) return nullptr;
+    if (!Dbus().bus_register(connection, error.Get())) return nullptr;
     return bus;
 }
 
 BusConnection::BusConnection(DBusConnection* connection) : connection_(connection) {
     // A bus that goes away ends our use of it, never the program.
-    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
-    dbus_connection_set_watch_functions(connection_, AddWatch, RemoveWatch, nullptr, this, nullptr);
+    Dbus().connection_set_exit_on_disconnect(connection_, FALSE);
+    Dbus().connection_set_watch_functions(connection_, AddWatch, RemoveWatch, nullptr, this, nullptr);
 }
 
 BusConnection::~BusConnection() {
     if (served_) user::Events().Remove(this);
-    dbus_connection_set_watch_functions(connection_, nullptr, nullptr, nullptr, nullptr, nullptr);
-    dbus_connection_close(connection_);
-    dbus_connection_unref(connection_);
+    Dbus().connection_set_watch_functions(connection_, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Dbus().connection_close(connection_);
+    Dbus().connection_unref(connection_);
 }
 
 // Only the reading watch is kept: whatever is sent is flushed at once.
 dbus_bool_t BusConnection::AddWatch(DBusWatch* watch, void* data) {
     auto* bus = static_cast<BusConnection*>(data);
-    if ((dbus_watch_get_flags(watch) & DBUS_WATCH_READABLE) && bus->read_watch_ == nullptr) {
+    if ((Dbus().watch_get_flags(watch) & DBUS_WATCH_READABLE) && bus->read_watch_ == nullptr) {
         bus->read_watch_ = watch;
-        bus->fd_ = dbus_watch_get_unix_fd(watch);
+        bus->fd_ = Dbus().watch_get_unix_fd(watch);
     }
     return TRUE;
 }
@@ -49,18 +50,18 @@ void BusConnection::RemoveWatch(DBusWatch* watch, void* data) {
 }
 
 std::string BusConnection::UniqueName() const {
-    const char* name = dbus_bus_get_unique_name(connection_);
+    const char* name = Dbus().bus_get_unique_name(connection_);
     return name != nullptr ? name : "";
 }
 
 std::optional<Message> BusConnection::Call(DBusMessage* call, int timeout_ms) {
     BusError error;
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(connection_, call, timeout_ms, error.Get());
+    DBusMessage* reply = Dbus().connection_send_with_reply_and_block(connection_, call, timeout_ms, error.Get());
     if (reply == nullptr) return std::nullopt;
     return Message(reply);
 }
 
-void BusConnection::Send(DBusMessage* message) { dbus_connection_send(connection_, message, nullptr); }
+void BusConnection::Send(DBusMessage* message) { Dbus().connection_send(connection_, message, nullptr); }
 
 void BusConnection::Serve() {
     if (served_ || read_watch_ == nullptr) return;
@@ -68,7 +69,7 @@ void BusConnection::Serve() {
     user::Events().Add(this);
 }
 
-bool BusConnection::HasPending() { return dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS; }
+bool BusConnection::HasPending() { return Dbus().connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS; }
 
 void BusConnection::Dispatch(short revents) {
     if (read_watch_ != nullptr && revents != 0) {
@@ -76,11 +77,11 @@ void BusConnection::Dispatch(short revents) {
         if (revents & POLLIN) flags |= DBUS_WATCH_READABLE;
         if (revents & POLLHUP) flags |= DBUS_WATCH_HANGUP;
         if (revents & POLLERR) flags |= DBUS_WATCH_ERROR;
-        dbus_watch_handle(read_watch_, flags);
+        Dbus().watch_handle(read_watch_, flags);
     }
-    while (dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
+    while (Dbus().connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
     }
-    dbus_connection_flush(connection_);
+    Dbus().connection_flush(connection_);
 }
 
 std::optional<std::string> SessionBusAddress() {

@@ -5,7 +5,7 @@
 // it, which only start-up does.
 #pragma once
 
-#include <dbus/dbus.h>
+#include "atspi/dbus_library.h"
 
 #include <memory>
 #include <optional>
@@ -16,20 +16,20 @@
 namespace win16::atspi {
 
 struct MessageDeleter {
-    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+    void operator()(DBusMessage* message) const { Dbus().message_unref(message); }
 };
 using Message = std::unique_ptr<DBusMessage, MessageDeleter>;
 
 // The error of a failed call, freed with it.
 class BusError {
 public:
-    BusError() { dbus_error_init(&error_); }
-    ~BusError() { dbus_error_free(&error_); }
+    BusError() { Dbus().error_init(&error_); }
+    ~BusError() { Dbus().error_free(&error_); }
     BusError(const BusError&) = delete;
     BusError& operator=(const BusError&) = delete;
 
     DBusError* Get() { return &error_; }
-    bool IsSet() const { return dbus_error_is_set(&error_) != FALSE; }
+    bool IsSet() const { return Dbus().error_is_set(&error_) != FALSE; }
     std::string Text() const { return IsSet() ? std::string(error_.message) : std::string(); }
 
 private:
@@ -47,7 +47,7 @@ public:
 
     DBusConnection* Get() const { return connection_; }
     std::string UniqueName() const;
-    bool Connected() const { return dbus_connection_get_is_connected(connection_) != FALSE; }
+    bool Connected() const { return Dbus().connection_get_is_connected(connection_) != FALSE; }
 
     // Sends and waits for the answer; none on an error or a timeout.
     std::optional<Message> Call(DBusMessage* call, int timeout_ms = 3000);

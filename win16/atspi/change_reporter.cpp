@@ -136,7 +136,7 @@ void ChangeReporter::EmitObject(const AccessibleRef& object, const char* member,
 
 void ChangeReporter::Emit(const AccessibleRef& object, const char* interface, const char* member, const std::string& detail,
                           int detail1, int detail2, const EventData& data) {
-    Message signal(dbus_message_new_signal(PathOf(object).c_str(), interface, member));
+    Message signal(Dbus().message_new_signal(PathOf(object).c_str(), interface, member));
     if (!signal) return;
     {
         MessageWriter writer(signal.get());

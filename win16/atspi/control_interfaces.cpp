@@ -16,7 +16,7 @@ constexpr const char* kValue = "org.a11y.atspi.Value";
 constexpr const char* kSelection = "org.a11y.atspi.Selection";
 
 bool IntArg(CallContext& c, dbus_int32_t& value) {
-    return dbus_message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID) != FALSE;
+    return Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID) != FALSE;
 }
 
 void WriteRect(MessageWriter& reply, const RECT& r) {
@@ -52,7 +52,7 @@ bool GetSize(CallContext& c, MessageWriter& reply) {
 bool Contains(CallContext& c, MessageWriter& reply) {
     dbus_int32_t x = 0, y = 0;
     dbus_uint32_t type = 0;
-    if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y, DBUS_TYPE_UINT32, &type, DBUS_TYPE_INVALID)) {
+    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y, DBUS_TYPE_UINT32, &type, DBUS_TYPE_INVALID)) {
         return false;
     }
     const RECT& r = c.info.extents;
@@ -125,7 +125,7 @@ const std::string& TextOf(const CallContext& c) {
 
 bool GetText(CallContext& c, MessageWriter& reply) {
     dbus_int32_t start = 0, end = 0;
-    if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &start, DBUS_TYPE_INT32, &end, DBUS_TYPE_INVALID)) return false;
+    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &start, DBUS_TYPE_INT32, &end, DBUS_TYPE_INVALID)) return false;
     reply.String(user::CharacterSlice(TextOf(c), start, end));
     return true;
 }
@@ -166,7 +166,7 @@ bool WriteSpan(CallContext& c, MessageWriter& reply, int offset, bool line) {
 bool GetStringAtOffset(CallContext& c, MessageWriter& reply) {
     dbus_int32_t offset = 0;
     dbus_uint32_t unit = 0;
-    if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_UINT32, &unit, DBUS_TYPE_INVALID)) return false;
+    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_UINT32, &unit, DBUS_TYPE_INVALID)) return false;
     return WriteSpan(c, reply, offset, unit != 0);
 }
 
@@ -198,7 +198,7 @@ bool GetCharacterExtents(CallContext& c, MessageWriter& reply) {
 bool GetAttributeRun(CallContext& c, MessageWriter& reply) {
     dbus_int32_t offset = 0;
     dbus_bool_t include_defaults = FALSE;
-    if (!dbus_message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &include_defaults, DBUS_TYPE_INVALID)) {
+    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &include_defaults, DBUS_TYPE_INVALID)) {
         return false;
     }
     { MessageWriter attributes = reply.Array("{ss}"); }

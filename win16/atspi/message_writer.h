@@ -2,7 +2,7 @@
 // writer goes out of scope.
 #pragma once
 
-#include <dbus/dbus.h>
+#include "atspi/dbus_library.h"
 
 #include <cstdint>
 #include <string>
@@ -17,12 +17,12 @@ struct ObjectName {
 
 class MessageWriter {
 public:
-    explicit MessageWriter(DBusMessage* message) { dbus_message_iter_init_append(message, &iter_); }
+    explicit MessageWriter(DBusMessage* message) { Dbus().message_iter_init_append(message, &iter_); }
     MessageWriter(DBusMessageIter* parent, int type, const char* signature) : parent_(parent) {
-        dbus_message_iter_open_container(parent, type, signature, &iter_);
+        Dbus().message_iter_open_container(parent, type, signature, &iter_);
     }
     ~MessageWriter() {
-        if (parent_ != nullptr) dbus_message_iter_close_container(parent_, &iter_);
+        if (parent_ != nullptr) Dbus().message_iter_close_container(parent_, &iter_);
     }
     MessageWriter(const MessageWriter&) = delete;
     MessageWriter& operator=(const MessageWriter&) = delete;
@@ -34,19 +34,19 @@ public:
 
     void String(const std::string& text) {
         const char* value = text.c_str();
-        dbus_message_iter_append_basic(&iter_, DBUS_TYPE_STRING, &value);
+        Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_STRING, &value);
     }
     void Path(const std::string& path) {
         const char* value = path.c_str();
-        dbus_message_iter_append_basic(&iter_, DBUS_TYPE_OBJECT_PATH, &value);
+        Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_OBJECT_PATH, &value);
     }
-    void Int(int32_t value) { dbus_message_iter_append_basic(&iter_, DBUS_TYPE_INT32, &value); }
-    void UInt(uint32_t value) { dbus_message_iter_append_basic(&iter_, DBUS_TYPE_UINT32, &value); }
-    void Short(int16_t value) { dbus_message_iter_append_basic(&iter_, DBUS_TYPE_INT16, &value); }
-    void Double(double value) { dbus_message_iter_append_basic(&iter_, DBUS_TYPE_DOUBLE, &value); }
+    void Int(int32_t value) { Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_INT32, &value); }
+    void UInt(uint32_t value) { Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_UINT32, &value); }
+    void Short(int16_t value) { Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_INT16, &value); }
+    void Double(double value) { Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_DOUBLE, &value); }
     void Bool(bool value) {
         const dbus_bool_t b = value ? TRUE : FALSE;
-        dbus_message_iter_append_basic(&iter_, DBUS_TYPE_BOOLEAN, &b);
+        Dbus().message_iter_append_basic(&iter_, DBUS_TYPE_BOOLEAN, &b);
     }
     // (so)
     void Object(const ObjectName& object) {
