@@ -77,7 +77,8 @@ bool AccessibilityBridge::Embed() {
     const std::optional<Message> reply = bus_->Call(call.get());
     if (!reply) return false;
     if (const std::optional<ObjectName> desktop = ObjectAnswer(reply->get())) identity_.desktop = *desktop;
-    reporter_.Look();
+    // What the tree was when a reader came is what its first events differ from.
+    listeners_ = std::make_unique<EventListeners>(*bus_, [this] { reporter_.Look(); });
     bus_->Serve();
     user::Events().AddWaitObserver(this);
     return true;
@@ -107,6 +108,10 @@ DBusHandlerResult AccessibilityBridge::AnswerCache(DBusConnection*, DBusMessage*
 
 void AccessibilityBridge::BeforeWait() {
     if (!bus_->Connected()) return;
+    if (!listeners_->Any()) {
+        reporter_.Forget();
+        return;
+    }
     reporter_.Look();
     Dbus().connection_flush(bus_->Get());
 }

@@ -9,6 +9,7 @@
 
 #include "atspi/bus_connection.h"
 #include "atspi/change_reporter.h"
+#include "atspi/event_listeners.h"
 #include "atspi/interfaces.h"
 #include "user/event_loop.h"
 
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<BusConnection> bus_;
     BusIdentity identity_;
     ChangeReporter reporter_;
+    std::unique_ptr<EventListeners> listeners_;
 };
 
 // The accessibility bus's address: AT_SPI_BUS_ADDRESS, or what the session

@@ -58,6 +58,14 @@ void ChangeReporter::Look() {
     }
 }
 
+void ChangeReporter::Forget() {
+    if (!looked_) return;
+    looked_ = false;
+    seen_.clear();
+    focus_.reset();
+    active_.reset();
+}
+
 void ChangeReporter::Compare(const AccessibleRef& object, const Seen& before, const Seen& now) {
     const user::AccessibleInfo& was = before.info;
     const user::AccessibleInfo& is = now.info;

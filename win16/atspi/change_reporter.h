@@ -23,6 +23,8 @@ public:
 
     // Looks at the whole tree now; the first look only learns it.
     void Look();
+    // Nobody listens: the next look learns the tree afresh.
+    void Forget();
 
 private:
     struct Seen {
