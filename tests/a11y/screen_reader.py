@@ -260,6 +260,8 @@ def alarm_dialogs(clock, menu):
           'editable' in states(hour) and text.get_text(0, -1) == '10', text.get_text(0, -1))
     check('the hour field is named by its label', hour.get_name() == 'アラーム\n時刻', hour.get_name())
     check('the caret is within the text', 0 <= text.get_caret_offset() <= text.get_character_count())
+    entries = [c for c in walk(dialog) if c.get_role() == Atspi.Role.ENTRY]
+    check('the minute field is named by the unit after it', entries[1].get_name() == '分', entries[1].get_name())
     weekday = find(dialog, Atspi.Role.COMBO_BOX)
     check('the weekday combo box shows 毎日', weekday.get_name() == '毎日', weekday.get_name())
     do_action(find(dialog, Atspi.Role.PUSH_BUTTON, '参照'), 'click')

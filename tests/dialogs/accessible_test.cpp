@@ -77,15 +77,19 @@ TEST_F(AccessibleTest, AnEditReadsItsTextAndCaretInCharacters) {
     EXPECT_EQ(info.text->caret, 2);
 }
 
-TEST_F(AccessibleTest, ATextNamesTheFieldRightAfterIt) {
+TEST_F(AccessibleTest, ATextNamesTheFieldAfterItOrBeforeItOnItsRow) {
     Open(IDD_LABELS);
     const win16::user::AccessibleInfo name = DescribeAccessible(WindowRef(Item(IDC_NAME)));
     EXPECT_EQ(name.name, "Name:");
     EXPECT_EQ(name.labelled_by, WindowRef(Item(IDC_LEFT)));
     EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_LEFT))).label_for, WindowRef(Item(IDC_NAME)));
-    // A text before a button, and a field after a button, stand alone.
+    // A field with no text before it takes the unit written right after it.
+    EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_READONLY))).labelled_by, WindowRef(Item(IDC_RIGHT)));
+    EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_READONLY))).name, "min");
+    EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_RIGHT))).label_for, WindowRef(Item(IDC_READONLY)));
+    // A text before a button, and a field with no text beside it, stand alone.
     EXPECT_FALSE(DescribeAccessible(WindowRef(Item(IDC_CENTRE))).label_for);
-    EXPECT_FALSE(DescribeAccessible(WindowRef(Item(IDC_READONLY))).labelled_by);
+    EXPECT_FALSE(DescribeAccessible(WindowRef(Item(IDC_EDIT))).labelled_by);
     EXPECT_EQ(DescribeAccessible(WindowRef(Dialog())).role, AccessibleRole::kDialog) << "it has fields to fill";
 }
 

@@ -81,13 +81,38 @@ bool NeedsLabel(std::optional<Role> role) {
     return role == Role::kEntry || role == Role::kList || role == Role::kComboBox || role == Role::kScrollBar;
 }
 
-// A text static names the field that follows it, as dialogs are laid out.
-HWND LabelOf(HWND control) {
-    const HWND previous = GetWindow(control, GW_HWNDPREV);
-    return previous != 0 && RoleOfWindow(previous) == Role::kLabel ? previous : 0;
+bool IsLabel(HWND hwnd) { return hwnd != 0 && RoleOfWindow(hwnd) == Role::kLabel; }
+
+// A unit written right after a field on its row ("時", "分"): the text
+// starts where the field ends and shares its line.
+bool NamesFromTheRight(HWND field, HWND text) {
+    const RECT f = ScreenRectOf(field), t = ScreenRectOf(text);
+    return t.left >= f.right - 2 && t.left <= f.right + 4 && t.top < f.bottom && t.bottom > f.top;
 }
 
-std::string ShownText(HWND hwnd) { return win16::user::LabelOf(WindowTextOf(hwnd)).text; }
+// A text static names the field that follows it, as dialogs are laid out;
+// a field with none before it is named by a unit written right after it.
+HWND FieldLabel(HWND field) {
+    if (const HWND previous = GetWindow(field, GW_HWNDPREV); IsLabel(previous)) return previous;
+    const HWND parent = GetParent(field);
+    for (HWND c = GetWindow(parent, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (IsLabel(c) && NamesFromTheRight(field, c)) return c;
+    }
+    return 0;
+}
+
+// The field a text names, the other way round.
+HWND LabelledField(HWND label) {
+    if (const HWND next = GetWindow(label, GW_HWNDNEXT); next != 0 && NeedsLabel(RoleOfWindow(next)) && FieldLabel(next) == label) {
+        return next;
+    }
+    for (HWND c = GetWindow(GetParent(label), GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (NeedsLabel(RoleOfWindow(c)) && !IsLabel(GetWindow(c, GW_HWNDPREV)) && NamesFromTheRight(c, label)) return c;
+    }
+    return 0;
+}
+
+std::string ShownText(HWND hwnd) { return LabelOf(WindowTextOf(hwnd)).text; }
 
 // What every window shares: its place, whether it shows and takes input.
 void DescribeCommon(HWND hwnd, AccessibleInfo& info) {
@@ -142,7 +167,7 @@ void DescribeTopLevel(HWND hwnd, AccessibleInfo& info) {
 }
 
 void DescribeButton(HWND hwnd, AccessibleInfo& info) {
-    const ShownLabel label = win16::user::LabelOf(WindowTextOf(hwnd));
+    const ShownLabel label = LabelOf(WindowTextOf(hwnd));
     info.name = label.text;
     info.key_binding = label.key_binding;
     if (info.role == Role::kGroup) return;
@@ -191,16 +216,13 @@ void DescribeScrollBar(HWND hwnd, AccessibleInfo& info) {
 
 void DescribeRelations(HWND hwnd, AccessibleInfo& info) {
     if (NeedsLabel(info.role)) {
-        if (const HWND label = LabelOf(hwnd); label != 0) {
+        if (const HWND label = FieldLabel(hwnd); label != 0) {
             info.labelled_by = AccessibleRef{AccessibleRef::Kind::kWindow, label, 0};
             if (info.name.empty()) info.name = ShownText(label);
         }
     }
     if (info.role == Role::kLabel) {
-        const HWND next = GetWindow(hwnd, GW_HWNDNEXT);
-        if (next != 0 && NeedsLabel(RoleOfWindow(next)) && LabelOf(next) == hwnd) {
-            info.label_for = AccessibleRef{AccessibleRef::Kind::kWindow, next, 0};
-        }
+        if (const HWND field = LabelledField(hwnd); field != 0) info.label_for = AccessibleRef{AccessibleRef::Kind::kWindow, field, 0};
     }
 }
 
