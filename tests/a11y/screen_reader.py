@@ -181,6 +181,8 @@ def other_settings(clock, menu):
     radios = [c for c in walk(dialog) if c.get_role() == Atspi.Role.RADIO_BUTTON]
     checked = [r.get_name() for r in radios if 'checked' in states(r)]
     check('one radio button of five is checked, the one the file says', checked == ['ｱｲｺﾝﾀｲﾄﾙに時刻を表示'], checked)
+    members = [r.get_n_targets() for r in radios[0].get_relation_set() if r.get_relation_type() == Atspi.RelationType.MEMBER_OF]
+    check('a radio button is a member of its group of five', members == [5], members)
     ok = find(dialog, Atspi.Role.PUSH_BUTTON, 'OK')
     check('buttons are push buttons with a click', ok is not None and ok.get_action_iface().get_n_actions() == 1)
 
@@ -282,8 +284,8 @@ def alarm_dialogs(clock, menu):
 def about_and_task_list(clock, menu):
     do_action(find(menu, Atspi.Role.MENU_ITEM, 'のぞについて ...'), 'click')
     about = eventually(lambda: next((w for w in children(clock.app) if w.get_role() == Atspi.Role.ALERT), None))
-    check('the About box is an alert that reads its texts',
-          about is not None and 'Version 1.20S' in about.get_description(), about and about.get_description())
+    check('the About box is an alert named by its texts, having no caption',
+          about is not None and 'Version 1.20S' in about.get_name(), about and about.get_name())
     if about is not None:
         do_action(find(about, Atspi.Role.PUSH_BUTTON, '了解'), 'click')
         eventually(lambda: not any(w.get_role() == Atspi.Role.ALERT for w in children(clock.app)))
@@ -331,7 +333,8 @@ def notice():
         alert = clock.window(Atspi.Role.ALERT, PRODUCT, 10)
         check('the ringing alarm\'s notice is an alert', alert is not None)
         if alert is not None:
-            check('the alert reads the alarm\'s message', 'お茶の時間です' in alert.get_description(), alert.get_description())
+            labels = [c.get_name() for c in children(alert) if c.get_role() == Atspi.Role.LABEL]
+            check('the alert reads the alarm\'s message', 'お茶の時間です' in labels, labels)
             do_action(find(alert, Atspi.Role.PUSH_BUTTON, 'OK'), 'click')
             check('OK through its action closes the notice',
                   eventually(lambda: clock.window(Atspi.Role.ALERT, PRODUCT, 0) is None))

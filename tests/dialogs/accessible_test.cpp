@@ -56,6 +56,11 @@ TEST_F(AccessibleTest, EachControlHasItsRoleNameAndStates) {
         for (AccessibleState s : c.off) EXPECT_FALSE(info.states.Has(s)) << c.id << " has " << static_cast<int>(s);
     }
     EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_RADIO1))).key_binding, "<Alt>a");
+    // A radio button is a member of its group, which the next WS_GROUP ends.
+    const std::vector<AccessibleRef> group{WindowRef(Item(IDC_RADIO1)), WindowRef(Item(IDC_RADIO2)), WindowRef(Item(IDC_RADIO3))};
+    EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_RADIO2))).group, group);
+    EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_AUTORADIO1))).group.size(), 2u);
+    EXPECT_TRUE(DescribeAccessible(WindowRef(Item(IDC_CHECK))).group.empty());
     EXPECT_EQ(DescribeAccessible(WindowRef(Item(IDC_OTHER))).key_binding, "<Alt>o");
 
     // Frames and rectangles have nothing to read.
@@ -97,7 +102,6 @@ TEST_F(AccessibleTest, ABoxThatOnlyTellsIsAnAlertReadingItsTexts) {
     Open(IDD_FONT);
     const win16::user::AccessibleInfo info = DescribeAccessible(WindowRef(Dialog()));
     EXPECT_EQ(info.role, AccessibleRole::kAlert);
-    EXPECT_EQ(info.description, "Helv");
     EXPECT_EQ(info.name, "Helv") << "with no caption its text names it";
 }
 

@@ -50,17 +50,18 @@ bool GetIndexInParent(CallContext& c, MessageWriter& reply) {
     return true;
 }
 
-void WriteRelation(const CallContext& c, MessageWriter& array, uint32_t type, const AccessibleRef& target) {
+void WriteRelation(const CallContext& c, MessageWriter& array, uint32_t type, std::span<const AccessibleRef> targets) {
     MessageWriter relation = array.Struct();
     relation.UInt(type);
-    MessageWriter targets = relation.Array("(so)");
-    targets.Object(c.Name(target));
+    MessageWriter names = relation.Array("(so)");
+    for (const AccessibleRef& target : targets) names.Object(c.Name(target));
 }
 
 bool GetRelationSet(CallContext& c, MessageWriter& reply) {
     MessageWriter array = reply.Array("(ua(so))");
-    if (c.info.label_for) WriteRelation(c, array, 1, *c.info.label_for);
-    if (c.info.labelled_by) WriteRelation(c, array, 2, *c.info.labelled_by);
+    if (c.info.label_for) WriteRelation(c, array, 1, std::span(&*c.info.label_for, 1));
+    if (c.info.labelled_by) WriteRelation(c, array, 2, std::span(&*c.info.labelled_by, 1));
+    if (!c.info.group.empty()) WriteRelation(c, array, 5, c.info.group);
     return true;
 }
 

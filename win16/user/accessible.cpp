@@ -2,6 +2,8 @@
 // their menus and controls, the items of lists.
 #include "user/accessible.h"
 
+#include "kernel/cp932.h"
+#include "kernel/module_state.h"
 #include "user/accessible_parts.h"
 #include "user/context.h"
 #include "user/dialog_state.h"
@@ -73,6 +75,10 @@ AccessibleInfo DescribeAccessible(const AccessibleRef& object) {
         case Kind::kApplication: {
             AccessibleInfo info;
             info.role = AccessibleRole::kApplication;
+            // The program's file name, as a desktop names a program; spelt
+            // as the file system spells it, which may not be UTF-8.
+            const std::string module = kernel::ModuleName();
+            if (cp932::FromUtf8(module)) info.name = module;
             return info;
         }
         case Kind::kWindow: return DescribeWindow(object.window);

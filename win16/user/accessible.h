@@ -79,6 +79,7 @@ struct AccessibleInfo {
     std::string key_binding;           // the mnemonic as "<Alt>k", or empty
     std::optional<AccessibleRef> labelled_by;
     std::optional<AccessibleRef> label_for;
+    std::vector<AccessibleRef> group;  // a radio button's group, itself included
     std::optional<AccessibleValue> value;
     std::optional<AccessibleText> text;
 };

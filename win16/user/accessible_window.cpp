@@ -158,8 +158,9 @@ void DescribeTopLevel(HWND hwnd, AccessibleInfo& info) {
     info.name = text;
     if (info.role == Role::kDocument) DescribeOwnText(hwnd, info);
     if (info.role == Role::kAlert) {
-        info.description = TellingTexts(hwnd);
-        if (info.name.empty()) info.name = info.description;
+        // Its texts are read as its labels after its caption; a box with
+        // no caption is named by them.
+        if (info.name.empty()) info.name = TellingTexts(hwnd);
     }
     info.states.Set(State::kActive, GetActiveWindow() == hwnd);
     const DialogState* dialog = FindDialog(hwnd);
@@ -214,7 +215,20 @@ void DescribeScrollBar(HWND hwnd, AccessibleInfo& info) {
     info.value = value;
 }
 
+// The radio buttons of the group (from a WS_GROUP control to the next) that
+// `radio` is in, as the arrow keys go round it.
+std::vector<AccessibleRef> RadioGroup(HWND radio) {
+    HWND first = radio;
+    while (!(StyleOf(first) & WS_GROUP) && GetWindow(first, GW_HWNDPREV) != 0) first = GetWindow(first, GW_HWNDPREV);
+    std::vector<AccessibleRef> group;
+    for (HWND c = first; c != 0 && (c == first || !(StyleOf(c) & WS_GROUP)); c = GetWindow(c, GW_HWNDNEXT)) {
+        if (RoleOfWindow(c) == Role::kRadioButton) group.push_back(AccessibleRef{AccessibleRef::Kind::kWindow, c, 0});
+    }
+    return group;
+}
+
 void DescribeRelations(HWND hwnd, AccessibleInfo& info) {
+    if (info.role == Role::kRadioButton) info.group = RadioGroup(hwnd);
     if (NeedsLabel(info.role)) {
         if (const HWND label = FieldLabel(hwnd); label != 0) {
             info.labelled_by = AccessibleRef{AccessibleRef::Kind::kWindow, label, 0};
