@@ -272,6 +272,17 @@ def alarm_dialogs(clock, menu):
     if browser is not None:
         name = find(browser, Atspi.Role.ENTRY)
         check('the file name field is labelled ﾌｧｲﾙ名:', name.get_name() == 'ﾌｧｲﾙ名:', name.get_name())
+        inserted = []
+        listener = pyatspi.Registry.registerEventListener(
+            lambda e: inserted.append((e.detail1, e.any_data)), 'object:text-changed:insert')
+        extents = browser.get_extents(Atspi.CoordType.SCREEN)
+        subprocess.run(['xdotool', 'mousemove', str(extents.x + extents.width // 2), str(extents.y + 8), 'click', '1'])
+        name.get_component_iface().grab_focus()
+        pump(0.3)
+        subprocess.run(['xdotool', 'type', '--delay', '100', 'ab'])
+        eventually(lambda: len(inserted) >= 2, 3)
+        check('what is typed is told as inserted, character by character', inserted[-2:] == [(0, 'a'), (1, 'b')], inserted)
+        pyatspi.Registry.deregisterEventListener(listener, 'object:text-changed:insert')
         files = find(browser, Atspi.Role.LIST)
         entries = [i.get_name() for i in children(files)]
         check('the file list lists directories and drives', '[..]' in entries or any(e.startswith('[-') for e in entries), entries)

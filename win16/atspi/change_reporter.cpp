@@ -22,6 +22,15 @@ constexpr AccessibleState kTold[] = {
     AccessibleState::kShowing, AccessibleState::kVisible,       AccessibleState::kIconified,
 };
 
+std::vector<std::string> Characters(const std::string& utf8) {
+    std::vector<std::string> characters;
+    for (const char c : utf8) {
+        if (characters.empty() || (static_cast<unsigned char>(c) & 0xC0) != 0x80) characters.emplace_back();
+        characters.back() += c;
+    }
+    return characters;
+}
+
 }  // namespace
 
 ChangeReporter::Key ChangeReporter::KeyOf(const AccessibleRef& object) {
@@ -82,12 +91,31 @@ void ChangeReporter::Compare(const AccessibleRef& object, const Seen& before, co
     if (was.value != is.value && is.value) {
         EmitObject(object, "PropertyChange", "accessible-value", 0, 0, EventData{{}, {}, static_cast<double>(is.value->current)});
     }
-    if (was.text && is.text && was.text->text != is.text->text) {
-        EmitObject(object, "TextChanged", "delete", 0, user::CharacterCount(was.text->text), EventData{was.text->text, {}, {}});
-        EmitObject(object, "TextChanged", "insert", 0, user::CharacterCount(is.text->text), EventData{is.text->text, {}, {}});
-    }
+    if (was.text && is.text && was.text->text != is.text->text) ReportTextChange(object, was.text->text, is.text->text);
     if (was.text && is.text && (was.text->caret != is.text->caret || was.text->text != is.text->text)) {
         EmitObject(object, "TextCaretMoved", "", is.text->caret, 0);
+    }
+}
+
+// What was typed or taken away, between the parts that stayed: a reader
+// says only that.
+void ChangeReporter::ReportTextChange(const AccessibleRef& object, const std::string& was, const std::string& is) {
+    const std::vector<std::string> before = Characters(was), after = Characters(is);
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    const int start = static_cast<int>(head);
+    const int removed = static_cast<int>(before.size() - head - tail);
+    const int added = static_cast<int>(after.size() - head - tail);
+    if (removed > 0) {
+        EmitObject(object, "TextChanged", "delete", start, removed, EventData{user::CharacterSlice(was, start, start + removed), {}, {}});
+    }
+    if (added > 0) {
+        EmitObject(object, "TextChanged", "insert", start, added, EventData{user::CharacterSlice(is, start, start + added), {}, {}});
     }
 }
 

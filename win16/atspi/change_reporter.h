@@ -36,6 +36,7 @@ private:
 
     void Walk(const user::AccessibleRef& object, std::map<Key, std::pair<user::AccessibleRef, Seen>>& into) const;
     void Compare(const user::AccessibleRef& object, const Seen& before, const Seen& now);
+    void ReportTextChange(const user::AccessibleRef& object, const std::string& was, const std::string& is);
     void CompareChildren(const user::AccessibleRef& object, const Seen& before, const Seen& now);
     void ReportFocus(const std::optional<user::AccessibleRef>& focus);
     void ReportActiveWindow(const std::map<Key, std::pair<user::AccessibleRef, Seen>>& now);
