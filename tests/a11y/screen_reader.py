@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """The clock as a screen reader finds it: pyatspi on the accessibility bus
 of a private session bus, the clock on an X server of its own. The reader
 walks the icon, its menu and every dialog, checks roles, names, states and

@@ -6,12 +6,17 @@
 set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
+# Debian installs pyatspi for its own interpreter, which another python3
+# earlier on PATH (a version manager's) may not see.
+python=
+for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c 'import pyatspi' 2>/dev/null; then python=$candidate; break; fi
+done
 for tool in dbus-run-session xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
-"$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+[ -n "$python" ] || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 
 X11_TEST_DIR="$here/../x11"
 . "$X11_TEST_DIR/xvfb.sh"
