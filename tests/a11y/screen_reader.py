@@ -331,6 +331,16 @@ def help_viewer(clock, menu):
     links = [c for c in children(document) if c.get_role() == Atspi.Role.LINK]
     check('its links are links, named by their text', links and all(link.get_name() and link.get_name() in text for link in links),
           [link.get_name() for link in links])
+    focused = []
+    listener = pyatspi.Registry.registerEventListener(
+        lambda e: e.detail1 == 1 and focused.append((e.source.get_role(), e.source.get_name())), 'object:state-changed:focused')
+    extents = document.get_extents(Atspi.CoordType.SCREEN)
+    subprocess.run(['xdotool', 'mousemove', str(extents.x + extents.width // 2), str(extents.y + 8), 'click', '1'])  # its caption
+    pump(0.3)
+    subprocess.run(['xdotool', 'key', 'Tab'])
+    eventually(lambda: (Atspi.Role.LINK, links[0].get_name()) in focused, 3)
+    check('Tab onto a link is heard as the focus on that link', (Atspi.Role.LINK, links[0].get_name()) in focused, focused)
+    pyatspi.Registry.deregisterEventListener(listener, 'object:state-changed:focused')
     do_action(links[0], 'jump')
     check('a link followed through its action shows its topic',
           eventually(lambda: document.get_text_iface().get_text(0, -1) != text), text[:80])

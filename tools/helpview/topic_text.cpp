@@ -5,16 +5,19 @@
 
 namespace helpview {
 
-win16::user::AccessibleText ReadableText(const TopicView& view) {
+win16::user::AccessibleText ReadableText(const TopicView& view, std::optional<SpanRef> selected) {
     win16::user::AccessibleText readable;
     readable.text = win16::cp932::ToUtf8(view.title);
     int length = win16::user::CharacterCount(readable.text);
-    for (const win16::help::Paragraph& paragraph : view.paragraphs) {
+    for (size_t p = 0; p < view.paragraphs.size(); ++p) {
         readable.text += '\n';
         ++length;
-        for (const win16::help::Span& span : paragraph.spans) {
+        const std::vector<win16::help::Span>& spans = view.paragraphs[p].spans;
+        for (size_t s = 0; s < spans.size(); ++s) {
+            const win16::help::Span& span = spans[s];
             const std::string text = win16::cp932::ToUtf8(span.text);
             const int characters = win16::user::CharacterCount(text);
+            if (span.link && selected == SpanRef{p + 1, s}) readable.focused_link = static_cast<int>(readable.links.size());
             if (span.link) readable.links.emplace_back(length, length + characters);
             readable.text += text;
             length += characters;

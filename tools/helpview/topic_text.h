@@ -10,7 +10,8 @@
 
 namespace helpview {
 
-win16::user::AccessibleText ReadableText(const TopicView& view);
+// `selected`: the link the keyboard is on.
+win16::user::AccessibleText ReadableText(const TopicView& view, std::optional<SpanRef> selected);
 // The topic that the link of that index (in the order of the text) leads to.
 std::optional<uint32_t> NthLinkTarget(const TopicView& view, size_t index);
 

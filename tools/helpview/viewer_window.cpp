@@ -346,7 +346,7 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND: ButtonCommand(hwnd, wParam); return 0;
         case kHelpRequest: Request(hwnd, wParam, lParam); return 0;
         case win16::user::kGetAccessibleText:
-            *reinterpret_cast<win16::user::AccessibleText*>(lParam) = ReadableText(Viewer()->view);
+            if (lParam != 0) *reinterpret_cast<win16::user::AccessibleText*>(lParam) = ReadableText(Viewer()->view, Viewer()->selected);
             return TRUE;
         case win16::user::kFollowAccessibleLink:
             if (const std::optional<uint32_t> target = NthLinkTarget(Viewer()->view, wParam)) ShowContext(hwnd, *target);

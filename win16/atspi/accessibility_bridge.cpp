@@ -79,6 +79,9 @@ bool AccessibilityBridge::Embed() {
     if (const std::optional<ObjectName> desktop = ObjectAnswer(reply->get())) identity_.desktop = *desktop;
     // What the tree was when a reader came is what its first events differ from.
     listeners_ = std::make_unique<EventListeners>(*bus_, [this] { reporter_.Look(); });
+    // Learnt before the program makes its first window: a reader that
+    // listens already hears it come, and gets active, as later ones do.
+    reporter_.Look();
     bus_->Serve();
     user::Events().AddWaitObserver(this);
     return true;

@@ -127,6 +127,7 @@ std::optional<AccessibleRef> FocusedAccessible() {
     HWND focus = GetFocus();
     if (!IsLocalWindow(focus)) focus = GetActiveWindow();
     if (!IsLocalWindow(focus) || !RoleOfWindow(focus)) return std::nullopt;
+    if (const std::optional<int> link = FocusedLink(focus)) return AccessibleRef{Kind::kLink, focus, *link};
     if (RoleOfWindow(focus) == AccessibleRole::kList) {
         const int selected = static_cast<int>(SendMessage(focus, LB_GETCURSEL, 0, 0));
         if (selected >= 0) return AccessibleRef{Kind::kListItem, focus, selected};

@@ -66,6 +66,7 @@ struct AccessibleText {
     std::string text;
     int caret = 0;
     std::vector<std::pair<int, int>> links;  // [start, end) of each link, in order
+    std::optional<int> focused_link;         // the one the keyboard is on
     bool operator==(const AccessibleText&) const = default;
 };
 
@@ -106,7 +107,8 @@ bool SelectAccessible(const AccessibleRef& object);
 
 // The text of a window's own, as it shows it: what a custom window (a help
 // viewer's page) answers to kGetAccessibleText, with its links.
-constexpr UINT kGetAccessibleText = WM_USER + 0x7E0;  // lParam: AccessibleText*; returns TRUE when filled
+// With lParam 0 it only asks whether the window reads its own.
+constexpr UINT kGetAccessibleText = WM_USER + 0x7E0;  // lParam: AccessibleText*; returns TRUE when it answers
 // Follows the link of that index (wParam) in that text, as a click would.
 constexpr UINT kFollowAccessibleLink = WM_USER + 0x7E1;
 

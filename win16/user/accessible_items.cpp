@@ -144,6 +144,11 @@ int LinkCount(HWND window) {
     return text ? static_cast<int>(text->links.size()) : 0;
 }
 
+std::optional<int> FocusedLink(HWND window) {
+    const std::optional<AccessibleText> text = OwnTextOf(window);
+    return text ? text->focused_link : std::nullopt;
+}
+
 AccessibleInfo DescribeLink(HWND window, int index) {
     AccessibleInfo info;
     info.role = Role::kLink;
@@ -157,6 +162,8 @@ AccessibleInfo DescribeLink(HWND window, int index) {
     info.states.Set(State::kShowing, IsWindowVisible(window) != FALSE);
     info.extents = ScreenRectOf(window);
     info.actions = {"jump"};
+    const HWND keyboard = IsLocalWindow(GetFocus()) ? GetFocus() : GetActiveWindow();
+    info.states.Set(State::kFocused, !TrackedMenuNow() && keyboard == window && text->focused_link == index);
     return info;
 }
 

@@ -29,6 +29,7 @@ bool SelectListItem(HWND list, int index);
 
 // The links in the text of a window that reads its own.
 int LinkCount(HWND window);
+std::optional<int> FocusedLink(HWND window);
 AccessibleInfo DescribeLink(HWND window, int index);
 
 }  // namespace win16::user

@@ -55,10 +55,7 @@ bool OnlyTells(HWND dialog) {
     return tells;
 }
 
-bool AnswersText(HWND hwnd) {
-    AccessibleText text;
-    return SendMessage(hwnd, kGetAccessibleText, 0, reinterpret_cast<LPARAM>(&text)) != 0;
-}
+bool AnswersText(HWND hwnd) { return SendMessage(hwnd, kGetAccessibleText, 0, 0) != 0; }
 
 std::optional<Role> TopLevelRole(HWND hwnd, const std::string& class_name) {
     if (IsClass(class_name, "#32772") || IsClass(class_name, kMenuClass) || IsClass(class_name, kComboListClass)) return std::nullopt;
