@@ -10,6 +10,7 @@
 #include "user/control_button.h"
 #include "user/control_classes.h"
 #include "user/dialog_state.h"
+#include "user/window_ops.h"
 
 namespace win16::user {
 namespace {
@@ -58,7 +59,7 @@ bool OnlyTells(HWND dialog) {
 bool AnswersText(HWND hwnd) { return SendMessage(hwnd, kGetAccessibleText, 0, 0) != 0; }
 
 std::optional<Role> TopLevelRole(HWND hwnd, const std::string& class_name) {
-    if (IsClass(class_name, "#32772") || IsClass(class_name, kMenuClass) || IsClass(class_name, kComboListClass)) return std::nullopt;
+    if (IsClass(class_name, kIconTitleClass) || IsClass(class_name, kMenuClass) || IsClass(class_name, kComboListClass)) return std::nullopt;
     if (IsIconic(hwnd)) return Role::kPushButton;
     if (FindDialog(hwnd) != nullptr) return OnlyTells(hwnd) ? Role::kAlert : Role::kDialog;
     return AnswersText(hwnd) ? Role::kDocument : Role::kFrame;
