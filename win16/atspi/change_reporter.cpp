@@ -54,17 +54,13 @@ void ChangeReporter::Look() {
             CompareChildren(entry.first, before->second.second, entry.second);
             Compare(entry.first, before->second.second, entry.second);
         }
-        ReportActiveWindow(now);
-        ReportFocus(focus);
     }
+    // The window first, then the control in it, as a reader announces them.
+    ReportActiveWindow(now, looked_);
+    if (looked_) ReportFocus(focus);
     looked_ = true;
     seen_ = std::move(now);
     focus_ = focus;
-    if (!active_) {
-        for (const auto& [key, entry] : seen_) {
-            if (entry.second.info.states.Has(AccessibleState::kActive)) active_ = entry.first.window;
-        }
-    }
 }
 
 void ChangeReporter::Forget() {
@@ -135,13 +131,14 @@ void ChangeReporter::CompareChildren(const AccessibleRef& object, const Seen& be
     }
 }
 
-void ChangeReporter::ReportActiveWindow(const std::map<Key, std::pair<AccessibleRef, Seen>>& now) {
+void ChangeReporter::ReportActiveWindow(const std::map<Key, std::pair<AccessibleRef, Seen>>& now, bool tell) {
     std::optional<HWND> active;
     for (const auto& [key, entry] : now) {
         if (entry.first.kind == AccessibleRef::Kind::kWindow && entry.second.info.states.Has(AccessibleState::kActive)) {
             active = entry.first.window;
         }
     }
+    if (!tell) active_ = active;
     if (active == active_) return;
     if (active_) {
         const AccessibleRef was{AccessibleRef::Kind::kWindow, *active_, 0};

@@ -39,7 +39,8 @@ private:
     void ReportTextChange(const user::AccessibleRef& object, const std::string& was, const std::string& is);
     void CompareChildren(const user::AccessibleRef& object, const Seen& before, const Seen& now);
     void ReportFocus(const std::optional<user::AccessibleRef>& focus);
-    void ReportActiveWindow(const std::map<Key, std::pair<user::AccessibleRef, Seen>>& now);
+    // `tell`: false on a first look, which only learns which one it is.
+    void ReportActiveWindow(const std::map<Key, std::pair<user::AccessibleRef, Seen>>& now, bool tell);
 
     // What an event carries beside its details: nothing, a text, an
     // object, or a number.
