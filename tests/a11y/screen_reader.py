@@ -242,6 +242,20 @@ def interval_settings(clock, menu):
     selected = [i.get_name() for i in items if 'selected' in states(i)]
     check('the combo box lists its items and names the selected one',
           len(items) >= 2 and selected == [combo.get_name()], (combo.get_name(), [i.get_name() for i in items]))
+    changed = []
+    listener = pyatspi.Registry.registerEventListener(
+        lambda e: changed.append(e.source.get_role()), 'object:selection-changed')
+    extents = dialog.get_extents(Atspi.CoordType.SCREEN)
+    subprocess.run(['xdotool', 'mousemove', str(extents.x + extents.width // 2), str(extents.y + 8), 'click', '1'])
+    combo.get_component_iface().grab_focus()
+    pump(0.3)
+    before = combo.get_name()
+    subprocess.run(['xdotool', 'key', 'Down'])
+    eventually(lambda: Atspi.Role.COMBO_BOX in changed, 3)
+    check('Down in the combo box is heard as its selection changing to the next item',
+          Atspi.Role.COMBO_BOX in changed and combo.get_name() == items[[i.get_name() for i in items].index(before) + 1].get_name(),
+          (changed, before, combo.get_name()))
+    pyatspi.Registry.deregisterEventListener(listener, 'object:selection-changed')
     edit = find(dialog, Atspi.Role.ENTRY)
     check('the .WAV field is a read-only entry', {'read-only', 'single-line'} <= states(edit)
           and 'editable' not in states(edit), states(edit))

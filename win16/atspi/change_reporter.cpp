@@ -79,6 +79,11 @@ void ChangeReporter::Compare(const AccessibleRef& object, const Seen& before, co
         const int on = is.states.Has(state) ? 1 : 0;
         EmitObject(object, "StateChanged", StateEventName(state), on, 0);
         if (state == AccessibleState::kEnabled) EmitObject(object, "StateChanged", "sensitive", on, 0);
+        // A list or combo box whose item came to be selected has a new
+        // selection, which readers hear from the list.
+        if (state == AccessibleState::kSelected && on && object.kind == AccessibleRef::Kind::kListItem) {
+            EmitObject(AccessibleRef{AccessibleRef::Kind::kWindow, object.window, 0}, "SelectionChanged", "", 0, 0);
+        }
     }
     if (was.name != is.name) EmitObject(object, "PropertyChange", "accessible-name", 0, 0, EventData{is.name, {}, {}});
     if (was.description != is.description) {
