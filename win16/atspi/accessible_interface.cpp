@@ -170,16 +170,18 @@ std::optional<Message> AnswerProperties(CallContext& c, const char* member) {
     if (std::strcmp(member, "Set") == 0) return reply;  // nothing of ours is to be set: the registry's Id is kept as given
     if (std::strcmp(member, "GetAll") == 0) {
         if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) return std::nullopt;
-        MessageWriter writer(reply.get());
-        MessageWriter dict = writer.Array("{sv}");
-        for (const std::span<const Property> table : {AccessibleProperties(), ControlProperties()}) {
-            for (const Property& property : table) {
-                if (std::strcmp(property.interface, interface) != 0 || !HasInterface(c, interface)) continue;
-                MessageWriter entry = dict.Entry();
-                entry.String(property.name);
-                WriteValue(c, property, entry);
+        {
+            MessageWriter writer(reply.get());
+            MessageWriter dict = writer.Array("{sv}");
+            for (const std::span<const Property> table : {AccessibleProperties(), ControlProperties()}) {
+                for (const Property& property : table) {
+                    if (std::strcmp(property.interface, interface) != 0 || !HasInterface(c, interface)) continue;
+                    MessageWriter entry = dict.Entry();
+                    entry.String(property.name);
+                    WriteValue(c, property, entry);
+                }
             }
-        }
+        }  // the containers close before the answer goes
         return reply;
     }
     if (std::strcmp(member, "Get") != 0) return std::nullopt;

@@ -37,9 +37,16 @@ ChangeReporter::Key ChangeReporter::KeyOf(const AccessibleRef& object) {
     return Key{static_cast<int>(object.kind), object.window, object.index};
 }
 
+// Of a list's items only the selected one, and the one selected before, are
+// looked at: what a reader hears of a list is its selection, and a folder of
+// a thousand files would otherwise be read twice a second.
 void ChangeReporter::Walk(const AccessibleRef& object, std::map<Key, std::pair<AccessibleRef, Seen>>& into) const {
     Seen seen{user::DescribeAccessible(object), user::AccessibleChildren(object)};
-    for (const AccessibleRef& child : seen.children) Walk(child, into);
+    const std::optional<int> selected = user::SelectedItem(object);
+    for (const AccessibleRef& child : seen.children) {
+        const bool told = child.kind != AccessibleRef::Kind::kListItem || child.index == selected || seen_.contains(KeyOf(child));
+        if (told) Walk(child, into);
+    }
     into.emplace(KeyOf(object), std::make_pair(object, std::move(seen)));
 }
 
@@ -50,9 +57,15 @@ void ChangeReporter::Look() {
     if (looked_) {
         for (const auto& [key, entry] : now) {
             const auto before = seen_.find(key);
-            if (before == seen_.end()) continue;
-            CompareChildren(entry.first, before->second.second, entry.second);
-            Compare(entry.first, before->second.second, entry.second);
+            if (before != seen_.end()) {
+                CompareChildren(entry.first, before->second.second, entry.second);
+                Compare(entry.first, before->second.second, entry.second);
+            } else if (NewlySelected(entry.first)) {
+                // Not looked at before because it was not selected then.
+                Seen unselected = entry.second;
+                unselected.info.states.Set(AccessibleState::kSelected, false);
+                Compare(entry.first, unselected, entry.second);
+            }
         }
     }
     // The window first, then the control in it, as a reader announces them.
@@ -61,6 +74,10 @@ void ChangeReporter::Look() {
     looked_ = true;
     seen_ = std::move(now);
     focus_ = focus;
+}
+
+bool ChangeReporter::NewlySelected(const AccessibleRef& item) const {
+    return item.kind == AccessibleRef::Kind::kListItem && seen_.contains(KeyOf(AccessibleRef{AccessibleRef::Kind::kWindow, item.window, 0}));
 }
 
 void ChangeReporter::Forget() {

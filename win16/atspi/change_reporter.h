@@ -34,6 +34,8 @@ private:
     using Key = std::tuple<int, HWND, int>;
     static Key KeyOf(const user::AccessibleRef& object);
 
+    // A list item of a list looked at before, that was not looked at itself.
+    bool NewlySelected(const user::AccessibleRef& item) const;
     void Walk(const user::AccessibleRef& object, std::map<Key, std::pair<user::AccessibleRef, Seen>>& into) const;
     void Compare(const user::AccessibleRef& object, const Seen& before, const Seen& now);
     void ReportTextChange(const user::AccessibleRef& object, const std::string& was, const std::string& is);

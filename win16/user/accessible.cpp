@@ -119,6 +119,14 @@ std::optional<AccessibleRef> AccessibleParent(const AccessibleRef& object) {
     return std::nullopt;
 }
 
+std::optional<int> SelectedItem(const AccessibleRef& object) {
+    if (object.kind != Kind::kWindow || !IsLocalWindow(object.window) || !HoldsItems(object.window)) return std::nullopt;
+    const bool combo = RoleOfWindow(object.window) == AccessibleRole::kComboBox;
+    const int selected = static_cast<int>(SendMessage(object.window, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    if (selected < 0) return std::nullopt;
+    return selected;
+}
+
 std::optional<AccessibleRef> FocusedAccessible() {
     if (const std::optional<TrackedMenu> menu = TrackedMenuNow()) {
         if (menu->highlighted >= 0) return AccessibleRef{Kind::kMenuItem, menu->owner, menu->highlighted};
@@ -129,8 +137,7 @@ std::optional<AccessibleRef> FocusedAccessible() {
     if (!IsLocalWindow(focus) || !RoleOfWindow(focus)) return std::nullopt;
     if (const std::optional<int> link = FocusedLink(focus)) return AccessibleRef{Kind::kLink, focus, *link};
     if (RoleOfWindow(focus) == AccessibleRole::kList) {
-        const int selected = static_cast<int>(SendMessage(focus, LB_GETCURSEL, 0, 0));
-        if (selected >= 0) return AccessibleRef{Kind::kListItem, focus, selected};
+        if (const std::optional<int> selected = SelectedItem(WindowRef(focus))) return AccessibleRef{Kind::kListItem, focus, *selected};
     }
     return WindowRef(focus);
 }

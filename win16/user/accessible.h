@@ -92,6 +92,9 @@ AccessibleInfo DescribeAccessible(const AccessibleRef& object);
 std::vector<AccessibleRef> AccessibleChildren(const AccessibleRef& object);
 // None for the program itself.
 std::optional<AccessibleRef> AccessibleParent(const AccessibleRef& object);
+// The position of the selected item of a list or combo box; none when
+// nothing is selected or the object holds no items.
+std::optional<int> SelectedItem(const AccessibleRef& object);
 // What has the keyboard: the lit item of an open menu, the selected item of
 // a list box with the focus, the focused control or window; none when the
 // program does not have it.
