@@ -5,6 +5,7 @@
 #include "atspi/object_codes.h"
 #include "dialog_fixture.h"
 #include "user/accessible.h"
+#include "user/accessible_text.h"
 
 namespace dialog_test {
 namespace {
@@ -80,6 +81,36 @@ TEST_F(AccessibleTest, AnEditReadsItsTextAndCaretInCharacters) {
     ASSERT_TRUE(info.text);
     EXPECT_EQ(info.text->text, "時刻ab");
     EXPECT_EQ(info.text->caret, 2);
+}
+
+TEST(AccessibleTextTest, AReaderMovesByCharacterWordAndLine) {
+    using win16::user::SpanAround;
+    using win16::user::TextSpan;
+    using win16::user::TextUnit;
+    struct Case {
+        const char* text;
+        int offset;
+        TextUnit unit;
+        TextSpan span;
+    };
+    const Case cases[] = {
+        {"ab cd", 0, TextUnit::kWord, {0, 3}},  // the blank after a word is its own
+        {"ab cd", 2, TextUnit::kWord, {0, 3}},
+        {"ab cd", 3, TextUnit::kWord, {3, 5}},
+        {"ab cd", 9, TextUnit::kWord, {3, 5}},  // past the end: the last word
+        {"時刻\u3000です", 3, TextUnit::kWord, {3, 5}},  // an ideographic space parts words
+        {"時刻です", 1, TextUnit::kWord, {0, 4}},
+        {"時刻です", 1, TextUnit::kCharacter, {1, 2}},
+        {"時刻です", 4, TextUnit::kCharacter, {4, 4}},
+        {"title\nab cd\nef", 8, TextUnit::kLine, {6, 12}},
+        {"title\nab cd\nef", 0, TextUnit::kLine, {0, 6}},
+        {"title\nab cd\nef", 13, TextUnit::kLine, {12, 14}},
+        {"", 0, TextUnit::kLine, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const TextSpan span = SpanAround(c.text, c.offset, c.unit);
+        EXPECT_EQ(span, c.span) << c.text << " at " << c.offset << " gives " << span.start << ".." << span.end;
+    }
 }
 
 TEST_F(AccessibleTest, ATextNamesTheFieldAfterItOrBeforeItOnItsRow) {

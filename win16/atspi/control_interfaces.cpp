@@ -130,30 +130,8 @@ bool GetText(CallContext& c, MessageWriter& reply) {
     return true;
 }
 
-// The line around `offset`, or the character there.
-struct Span {
-    int start = 0;
-    int end = 0;
-};
-Span SpanAt(const std::string& text, int offset, bool line) {
-    const int count = user::CharacterCount(text);
-    offset = std::clamp(offset, 0, count);
-    if (!line) return Span{offset, std::min(offset + 1, count)};
-    Span span{0, count};
-    int index = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (text[i] == '\n') {
-            if (index < offset) span.start = index + 1;
-            else if (span.end == count) span.end = index + 1;
-        }
-        ++index;
-    }
-    return span;
-}
-
-bool WriteSpan(CallContext& c, MessageWriter& reply, int offset, bool line) {
-    const Span span = SpanAt(TextOf(c), offset, line);
+bool WriteSpan(CallContext& c, MessageWriter& reply, int offset, user::TextUnit unit) {
+    const user::TextSpan span = user::SpanAround(TextOf(c), offset, unit);
     MessageWriter s = reply.Struct();
     s.String(user::CharacterSlice(TextOf(c), span.start, span.end));
     s.Int(span.start);
@@ -161,13 +139,27 @@ bool WriteSpan(CallContext& c, MessageWriter& reply, int offset, bool line) {
     return true;
 }
 
-// Granularity (GetStringAtOffset) 0 is a character; boundary (GetTextAt
-// Offset) 0 likewise; everything larger is read a line at a time.
+bool OffsetAndUnit(CallContext& c, dbus_int32_t& offset, dbus_uint32_t& unit) {
+    return Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_UINT32, &unit, DBUS_TYPE_INVALID) != FALSE;
+}
+
+// Granularity 0 is a character, 1 a word; sentences, lines and paragraphs
+// are read a line at a time.
 bool GetStringAtOffset(CallContext& c, MessageWriter& reply) {
     dbus_int32_t offset = 0;
-    dbus_uint32_t unit = 0;
-    if (!Dbus().message_get_args(c.call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_UINT32, &unit, DBUS_TYPE_INVALID)) return false;
-    return WriteSpan(c, reply, offset, unit != 0);
+    dbus_uint32_t granularity = 0;
+    if (!OffsetAndUnit(c, offset, granularity)) return false;
+    const user::TextUnit unit = granularity == 0 ? user::TextUnit::kCharacter : granularity == 1 ? user::TextUnit::kWord : user::TextUnit::kLine;
+    return WriteSpan(c, reply, offset, unit);
+}
+
+// The older call: boundary 0 is a character, 1 and 2 a word's start or end.
+bool GetTextAtOffset(CallContext& c, MessageWriter& reply) {
+    dbus_int32_t offset = 0;
+    dbus_uint32_t boundary = 0;
+    if (!OffsetAndUnit(c, offset, boundary)) return false;
+    const user::TextUnit unit = boundary == 0 ? user::TextUnit::kCharacter : boundary <= 2 ? user::TextUnit::kWord : user::TextUnit::kLine;
+    return WriteSpan(c, reply, offset, unit);
 }
 
 bool GetCharacterAtOffset(CallContext& c, MessageWriter& reply) {
@@ -265,7 +257,7 @@ constexpr Method kControlMethods[] = {
     {kAction, "DoAction", DoAction},
     {kText, "GetText", GetText},
     {kText, "GetStringAtOffset", GetStringAtOffset},
-    {kText, "GetTextAtOffset", GetStringAtOffset},
+    {kText, "GetTextAtOffset", GetTextAtOffset},
     {kText, "GetCharacterAtOffset", GetCharacterAtOffset},
     {kText, "GetNSelections", GetNothingSelected},
     {kText, "GetCharacterExtents", GetCharacterExtents},

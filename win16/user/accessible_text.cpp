@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "kernel/cp932.h"
 #include "kernel/dbcs.h"
@@ -61,6 +62,40 @@ std::string CharacterSlice(std::string_view utf8, int start, int end) {
         if (index >= start && (end < 0 || index < end)) slice += utf8[i];
     }
     return slice;
+}
+
+namespace {
+
+std::vector<std::string_view> Characters(std::string_view utf8) {
+    std::vector<std::string_view> characters;
+    size_t start = 0;
+    for (size_t i = 1; i <= utf8.size(); ++i) {
+        if (i == utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            characters.push_back(utf8.substr(start, i - start));
+            start = i;
+        }
+    }
+    return characters;
+}
+
+bool IsBlank(std::string_view c) { return c == " " || c == "\t" || c == "\n" || c == "\u3000"; }
+
+}  // namespace
+
+TextSpan SpanAround(std::string_view utf8, int offset, TextUnit unit) {
+    const std::vector<std::string_view> characters = Characters(utf8);
+    const int count = static_cast<int>(characters.size());
+    offset = std::clamp(offset, 0, count);
+    if (unit == TextUnit::kCharacter) return TextSpan{offset, std::min(offset + 1, count)};
+    // A line ends after its break; a word after the blanks that follow it.
+    const auto ends_before = [&](int i) {
+        if (unit == TextUnit::kLine) return characters[i - 1] == "\n";
+        return IsBlank(characters[i - 1]) && !IsBlank(characters[i]);
+    };
+    TextSpan span{offset, offset};
+    while (span.start > 0 && !(span.start < count && ends_before(span.start))) --span.start;
+    while (span.end < count && !(span.end > offset && ends_before(span.end))) ++span.end;
+    return span;
 }
 
 int CharacterOffset(std::string_view cp932, size_t byte_offset) {

@@ -26,6 +26,18 @@ RECT ScreenRectOf(HWND hwnd);
 int CharacterCount(std::string_view utf8);
 // Characters [start, end) of a UTF-8 text; end -1 for the rest.
 std::string CharacterSlice(std::string_view utf8, int start, int end);
+// The character, word or line of a UTF-8 text around the character at
+// `offset` (clamped to the text), as [start, end) in characters. A word
+// runs up to the next one, the blanks after it included; a line up to its
+// line break, included.
+enum class TextUnit { kCharacter, kWord, kLine };
+struct TextSpan {
+    int start = 0;
+    int end = 0;
+    bool operator==(const TextSpan&) const = default;
+};
+TextSpan SpanAround(std::string_view utf8, int offset, TextUnit unit);
+
 // The character offset of a byte offset into a code page 932 text.
 int CharacterOffset(std::string_view cp932, size_t byte_offset);
 
