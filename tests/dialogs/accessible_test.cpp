@@ -173,6 +173,16 @@ TEST_F(AccessibleTest, AnActionDoesWhatAClickDoes) {
     EXPECT_FALSE(win16::user::DoAccessibleAction(WindowRef(Item(IDC_OTHER)), 1)) << "no second action";
 }
 
+TEST_F(AccessibleTest, TheFocusMovesAsTheDialogManagerMovesItAfterTheRequest) {
+    Open(IDD_CONTROLS);
+    SetFocus(Item(IDC_EDIT));
+    EXPECT_TRUE(win16::user::FocusAccessible(WindowRef(Item(IDC_CHECK))));
+    EXPECT_EQ(GetFocus(), Item(IDC_EDIT)) << "not inside the request";
+    Pump();
+    EXPECT_EQ(GetFocus(), Item(IDC_CHECK));
+    EXPECT_EQ(win16::user::FocusedAccessible(), WindowRef(Item(IDC_CHECK)));
+}
+
 TEST_F(AccessibleTest, MenuItemsAreCheckedAndGreyedAsTheirFlagsSay) {
     const HWND owner = Owner();
     const HMENU menu = GetSystemMenu(owner, FALSE);

@@ -158,12 +158,11 @@ bool DoAccessibleAction(const AccessibleRef& object, int action) {
 
 bool FocusAccessible(const AccessibleRef& object) {
     if (object.kind != Kind::kWindow || !AccessibleExists(object)) return false;
+    // Posted, as actions are: a dialog may answer a field's loss of the
+    // focus with a message box, which must not run inside the request.
     const HWND dialog = DialogOfControl(object.window);
-    if (dialog != 0) {
-        FocusDialogControl(dialog, object.window);
-    } else {
-        SetActiveWindow(object.window);
-    }
+    if (dialog != 0) return PostMessage(dialog, WM_NEXTDLGCTL, object.window, TRUE) != FALSE;
+    SetActiveWindow(object.window);
     return true;
 }
 

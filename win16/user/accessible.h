@@ -103,7 +103,8 @@ std::optional<AccessibleRef> FocusedAccessible();
 // Does what the action of that index does, as the user would: the input is
 // posted, so that it runs in the program's own loop after the request.
 bool DoAccessibleAction(const AccessibleRef& object, int action);
-// Moves the keyboard focus there, as a click would.
+// Moves the keyboard focus there, as the dialog manager does (posted, for
+// a control).
 bool FocusAccessible(const AccessibleRef& object);
 // Selects a list item, as a click on it would.
 bool SelectAccessible(const AccessibleRef& object);
