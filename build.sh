@@ -8,8 +8,9 @@ set -eu
 cd "$(dirname "$0")"
 
 # To build and run: the compiler and lld (which lays out the idle path), ALSA,
-# X11, FreeType and fontconfig, libdbus (the desktop's notifications), and
-# the Japanese Gothic that the clock's text is drawn with.
+# X11, FreeType and fontconfig, libdbus (the desktop's notifications and a
+# screen reader's accessibility bus), and the Japanese Gothic that the
+# clock's text is drawn with.
 RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
 libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
@@ -21,11 +22,13 @@ libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejav
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
 # each program's own peak memory; a private session bus with a notification
-# server (dunst, with dunstctl) and dbus-monitor to watch it.
+# server (dunst, with dunstctl) and dbus-monitor to watch it, and a screen
+# reader's client (pyatspi) with the accessibility bus it talks on
+# (at-spi2-core).
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox python3-numpy \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time dbus dbus-bin dunst"
+pulseaudio pulseaudio-utils time dbus dbus-bin dunst python3-pyatspi at-spi2-core dbus-daemon"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"

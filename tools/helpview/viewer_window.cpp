@@ -8,6 +8,7 @@
 #include "help_viewer.h"
 #include "kernel/cp932.h"
 #include "topic_layout.h"
+#include "topic_text.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 
@@ -344,6 +345,12 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL: Wheel(hwnd, wParam); return 0;
         case WM_COMMAND: ButtonCommand(hwnd, wParam); return 0;
         case kHelpRequest: Request(hwnd, wParam, lParam); return 0;
+        case win16::user::kGetAccessibleText:
+            if (lParam != 0) *reinterpret_cast<win16::user::AccessibleText*>(lParam) = ReadableText(Viewer()->view, Viewer()->selected);
+            return TRUE;
+        case win16::user::kFollowAccessibleLink:
+            if (const std::optional<uint32_t> target = NthLinkTarget(Viewer()->view, wParam)) ShowContext(hwnd, *target);
+            return 0;
         case WM_DESTROY: Destroy(hwnd); return 0;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "atspi/accessibility_bridge.h"
 #include "ipc/desktop_session.h"
 #include "ipc/session_end.h"
 #include "kernel/cp932.h"
@@ -81,8 +83,12 @@ int main(int argc, char** argv) {
 
     const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName(), scope) ? 0 : win16::kAppInstance;
     SayWhyNoWindowShows(previous != 0);
+    // A screen reader reads the windows of a program on a screen.
+    std::unique_ptr<win16::atspi::AccessibilityBridge> accessibility;
+    if (win16::kernel::WantedXDisplay()) accessibility = win16::atspi::AccessibilityBridge::Start();
     std::string command_line = CommandLine(argc, argv);
     const int exit_code = WinMain(win16::kAppInstance, previous, command_line.data(), SW_SHOWNORMAL);
+    accessibility.reset();
 
     win16::ipc::StopDesktopSession();
     win16::user::StopUser();

@@ -24,12 +24,21 @@ bool EventLoop::Registered(EventSource* source) const {
     return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
 }
 
+void EventLoop::AddWaitObserver(WaitObserver* observer) {
+    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+        observers_.push_back(observer);
+    }
+}
+
+void EventLoop::RemoveWaitObserver(WaitObserver* observer) { std::erase(observers_, observer); }
+
 bool EventLoop::DispatchReady() { return PollAndDispatch(0); }
 
 void EventLoop::Wait(std::optional<uint64_t> deadline_ms) {
     // What the program wrote to its profiles since it last waited is one
     // burst: it reaches the disk now, as one new file each.
     kernel::WritePendingProfiles();
+    for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->BeforeWait();
     TimeSource& time = Time();
     // On the real clock the one poll below both takes what is ready and
     // waits, so a wake-up costs a single call.

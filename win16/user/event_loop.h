@@ -41,6 +41,14 @@ public:
     virtual void Wait(std::optional<uint64_t> deadline_ms) = 0;
 };
 
+// Told before each wait, once the program has done what there was to do (a
+// bridge that reports what changed meanwhile). It may not dispatch.
+class WaitObserver {
+public:
+    virtual ~WaitObserver() = default;
+    virtual void BeforeWait() = 0;
+};
+
 class EventLoop {
 public:
     // Not owned: a source removes itself before it goes.
@@ -52,6 +60,10 @@ public:
     // Waits until a source had input or the monotonic clock reached
     // `deadline_ms` (no deadline: until input). May return early.
     void Wait(std::optional<uint64_t> deadline_ms);
+
+    // Not owned: an observer removes itself before it goes.
+    void AddWaitObserver(WaitObserver* observer);
+    void RemoveWaitObserver(WaitObserver* observer);
 
     void SetIdleWait(IdleWait* idle) { idle_ = idle; }
     IdleWait* GetIdleWait() const { return idle_; }
@@ -68,6 +80,7 @@ private:
     bool Registered(EventSource* source) const;
 
     std::vector<EventSource*> sources_;
+    std::vector<WaitObserver*> observers_;
     uint64_t sources_changed_ = 0;  // counts additions and removals
     WaitSet waits_;
     IdleWait* idle_ = nullptr;

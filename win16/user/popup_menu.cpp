@@ -16,6 +16,7 @@ namespace {
 struct OpenMenu {
     HWND owner = 0;
     HWND window = 0;
+    HMENU menu = 0;
     PopupMenuView view;
     std::optional<UINT> choice;
     bool press_left_it = false;  // a press outside closed it: the press goes on
@@ -130,7 +131,7 @@ HWND CreateMenuWindow(const OpenMenu& open, POINT at) {
 
 UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point, MenuOpening opening) {
     if (Tracking() != nullptr) return 0;
-    OpenMenu open{owner, 0, PopupMenuView(LinesOfMenu(menu)), std::nullopt, false};
+    OpenMenu open{owner, 0, menu, PopupMenuView(LinesOfMenu(menu)), std::nullopt, false};
     if (opening == MenuOpening::kByKeyboard) open.view.Key(VK_DOWN);
     open.window = CreateMenuWindow(open, screen_point);
     if (open.window == 0) return 0;
@@ -164,6 +165,21 @@ std::optional<RECT> OpenMenuItemRect(UINT command) {
         return RECT{r.left + window.left, r.top + window.top, r.right + window.left, r.bottom + window.top};
     }
     return std::nullopt;
+}
+
+std::optional<TrackedMenu> TrackedMenuNow() {
+    const OpenMenu* open = Tracking();
+    if (open == nullptr) return std::nullopt;
+    return TrackedMenu{open->owner, open->window, open->menu, open->view.Highlighted()};
+}
+
+bool ChooseTrackedMenuItem(int position) {
+    OpenMenu* open = Tracking();
+    if (open == nullptr || open->choice) return false;
+    const std::vector<MenuLine>& lines = open->view.Lines();
+    if (position < 0 || static_cast<size_t>(position) >= lines.size() || !lines[position].Choosable()) return false;
+    open->choice = lines[position].command;
+    return true;
 }
 
 LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,18 @@ UINT TrackPopup(HWND owner, HMENU menu, POINT screen_point, MenuOpening opening 
 // no menu is open or it has no such item.
 std::optional<RECT> OpenMenuItemRect(UINT command);
 
+// The menu that tracks now, as a screen reader is shown it.
+struct TrackedMenu {
+    HWND owner = 0;
+    HWND window = 0;
+    HMENU menu = 0;
+    int highlighted = -1;  // the lit item's position, -1 for none
+};
+std::optional<TrackedMenu> TrackedMenuNow();
+// Chooses the item at `position` of the tracking menu, as a click on it
+// would; false when it cannot be chosen.
+bool ChooseTrackedMenuItem(int position);
+
 LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win16::user
