@@ -28,6 +28,14 @@ bool IsOwnedBy(const Window* w, HWND owner) {
     return false;
 }
 
+// A window that a modal box or dialog has disabled hands the activation on
+// to it (its last active pop-up), as a click on it does.
+HWND ActivationTaker(HWND hwnd) {
+    const Window* w = FindWindowObject(hwnd);
+    if (w == nullptr || w->IsChild() || w->Enabled()) return hwnd;
+    return GetLastActivePopup(hwnd);
+}
+
 }  // namespace
 
 // The state changes before the messages go out, so that a window that
@@ -38,6 +46,7 @@ void Activate(HWND hwnd) {
     const HWND old = state.active;
     // An icon title stands for its icon and is never active itself.
     if (hwnd != 0 && (FindWindowObject(hwnd) == nullptr || IsIconTitleWindow(hwnd))) return;
+    hwnd = ActivationTaker(hwnd);
     if (hwnd == old) {
         if (hwnd != 0) RaiseActive(hwnd);
         return;
