@@ -52,6 +52,7 @@ ClockHarness::ClockHarness(const char* local_time, win16::mmsystem::RecordingSin
     sound.recording = sound_;
     win16::mmsystem::StartSound(sound);
     runner_.Headless().SetPrintMessageBoxes(false);
+    runner_.Headless().KeepShownPixels();
 }
 
 ClockHarness::~ClockHarness() {
