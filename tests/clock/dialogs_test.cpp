@@ -73,6 +73,80 @@ TEST(AlarmNotice, TheMessageNoticeShowsTheAlarmsTextAndOnlyOneNoticeOpens) {
     EXPECT_EQ(GetActiveWindow(), AlarmNoticeWindow);
 }
 
+// The dialogs of the clock on the screen, topmost first.
+std::vector<HWND> DialogsTopFirst() {
+    std::vector<HWND> dialogs;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(w, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(w)) dialogs.push_back(w);
+    }
+    return dialogs;
+}
+
+// A looping alarm at 10:00 with its notice.
+std::string LoopingNoticeAtTen() {
+    return SettingsFile({"IntervalTime=0", "AlarmEnable1=1", "AlarmHour1=10", "AlarmMin1=0", "AlarmSound1=120",
+                         "AlarmLoop1=1", "AlarmPopup1=310", "AlarmWaveFileN1=C:\\ring.wav"});
+}
+
+// An alarm that rings while a settings dialog runs shows its notice over
+// it, and Enter on the notice presses its OK there too.
+TEST(AlarmNotice, OverASettingsDialogEnterPressesItsOk) {
+    ClockHarness clock("2026-12-21 09:59:50");
+    clock.WriteSettings(LoopingNoticeAtTen());
+    clock.Start("-N");
+    const HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.RunFor(15'000);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{AlarmNoticeWindow, options}));
+    EXPECT_EQ(GetActiveWindow(), AlarmNoticeWindow);
+    clock.RunFor(2000);
+    ASSERT_EQ(AlarmSoundLooping, 1);
+    Press(clock, VK_RETURN);
+    EXPECT_EQ(AlarmNoticeWindow, 0) << "Enter pressed OK";
+    EXPECT_EQ(AlarmSoundLooping, 0);
+    EXPECT_EQ(clock.SoundRequests().back(), "-");
+    EXPECT_TRUE(IsWindow(options));
+    EXPECT_EQ(GetActiveWindow(), options);
+    Click(clock, options, IDC_CANCEL);
+}
+
+// A box that opens while the notice is open waits above it for its answer
+// and keeps the keyboard, though the notice pulls itself forward every
+// second; answered, the notice comes forward again.
+TEST(AlarmNotice, ABoxOpenedOverItIsNeverCoveredAndKeepsTheKeyboard) {
+    ClockHarness clock("2026-12-21 09:59:50");
+    clock.WriteSettings(LoopingNoticeAtTen());
+    clock.Start("-N");
+    clock.RunFor(15'000);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    const HWND notice = AlarmNoticeWindow;
+    const HWND alarm = OpenFromMenu(clock, IDM_ALARM2);
+    ASSERT_NE(alarm, notice);
+    clock.RunFor(3000);
+    EXPECT_EQ(DialogsTopFirst().front(), alarm) << "a dialog opened after the notice stays above it";
+    EXPECT_EQ(GetActiveWindow(), alarm);
+    clock.Screen().HoldNextMessageBox();
+    clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_CONFIRM, MAKELPARAM(GetDlgItem(alarm, IDC_CONFIRM), BN_CLICKED)); });
+    ASSERT_TRUE(clock.Screen().MessageBoxOpen());
+    const HWND box = clock.Screen().OpenMessageBoxWindow();
+    EXPECT_EQ(LastBox(clock), Sjis("アラームはセットされました"));
+    const int raises = clock.Screen().Raises(notice);
+    clock.RunFor(3000);
+    EXPECT_GT(clock.Screen().Raises(notice), raises) << "the notice still pulls itself forward";
+    EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{box, notice}));  // the alarm dialog hid itself
+    EXPECT_EQ(GetActiveWindow(), box);
+    Press(clock, VK_RETURN);
+    EXPECT_FALSE(clock.Screen().MessageBoxOpen()) << "the box took the Enter";
+    EXPECT_TRUE(IsWindow(notice));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(alarm));
+    clock.RunFor(1000);
+    EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{notice}));
+    EXPECT_EQ(GetActiveWindow(), notice);
+}
+
 TEST(About, AtStartUpItClosesByItselfAfterTwoSeconds) {
     ClockHarness clock("2026-12-21 10:00:00");
     clock.Start("");

@@ -15,18 +15,7 @@ bool IsInside(HWND hwnd, HWND ancestor) {
     return false;
 }
 
-void RaiseActive(HWND hwnd) {
-    Ctx().windows.Restack(hwnd, HWND_TOP);
-    Screen().WindowRaised(hwnd);
-}
-
-bool IsOwnedBy(const Window* w, HWND owner) {
-    while (w != nullptr && w->owner != 0) {
-        if (w->owner == owner) return true;
-        w = FindWindowObject(w->owner);
-    }
-    return false;
-}
+void RaiseActive(HWND hwnd) { RaiseTopLevel(hwnd); }
 
 // A window that a modal box or dialog has disabled hands the activation on
 // to it (its last active pop-up), as a click on it does.
@@ -37,6 +26,14 @@ HWND ActivationTaker(HWND hwnd) {
 }
 
 }  // namespace
+
+bool IsOwnedBy(const Window* w, HWND owner) {
+    while (w != nullptr && w->owner != 0) {
+        if (w->owner == owner) return true;
+        w = FindWindowObject(w->owner);
+    }
+    return false;
+}
 
 // The state changes before the messages go out, so that a window that
 // activates another from its WM_ACTIVATE (handing activation on to a
