@@ -137,6 +137,8 @@ TEST(AlarmNotice, ABoxOpenedOverItIsNeverCoveredAndKeepsTheKeyboard) {
     EXPECT_GT(clock.Screen().Raises(notice), raises) << "the notice still pulls itself forward";
     EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{box, notice}));  // the alarm dialog hid itself
     EXPECT_EQ(GetActiveWindow(), box);
+    clock.Call([=] { SetActiveWindow(notice); });
+    EXPECT_EQ(GetActiveWindow(), box) << "activating the notice hands the keyboard to the box";
     Press(clock, VK_RETURN);
     EXPECT_FALSE(clock.Screen().MessageBoxOpen()) << "the box took the Enter";
     EXPECT_TRUE(IsWindow(notice));

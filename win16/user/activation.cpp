@@ -18,11 +18,15 @@ bool IsInside(HWND hwnd, HWND ancestor) {
 void RaiseActive(HWND hwnd) { RaiseTopLevel(hwnd); }
 
 // A window that a modal box or dialog has disabled hands the activation on
-// to it (its last active pop-up), as a click on it does.
+// to it (its last active pop-up), as a click on it does; so does one beneath
+// a box that opened after it and waits for its answer, which keeps the
+// keyboard as a box does (a click still reaches what it lands on).
 HWND ActivationTaker(HWND hwnd) {
     const Window* w = FindWindowObject(hwnd);
-    if (w == nullptr || w->IsChild() || w->Enabled()) return hwnd;
-    return GetLastActivePopup(hwnd);
+    if (w == nullptr || w->IsChild()) return hwnd;
+    if (!w->Enabled()) return GetLastActivePopup(hwnd);
+    const HWND newer = NewerModalAbove(hwnd);
+    return newer != 0 ? newer : hwnd;
 }
 
 }  // namespace

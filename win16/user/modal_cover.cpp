@@ -25,9 +25,11 @@ std::vector<HWND> NewerModals(const Window& raised) {
 
 }  // namespace
 
-bool BeneathNewerModal(HWND hwnd) {
+HWND NewerModalAbove(HWND hwnd) {
     const Window* w = FindWindowObject(hwnd);
-    return w != nullptr && !w->IsChild() && !NewerModals(*w).empty();
+    if (w == nullptr || w->IsChild()) return 0;
+    const std::vector<HWND> newer = NewerModals(*w);
+    return newer.empty() ? 0 : newer.front();
 }
 
 bool RaiseTopLevel(HWND hwnd) {

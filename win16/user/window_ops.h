@@ -36,8 +36,9 @@ bool IsOwnedBy(const Window* w, HWND owner);
 // the user's answer: such a raise (a notice that pulls itself forward
 // every second) stops beneath it. True when it reached the top.
 bool RaiseTopLevel(HWND hwnd);
-// Whether a raise of the window stops beneath such a box or dialog.
-bool BeneathNewerModal(HWND hwnd);
+// The topmost of such boxes and dialogs, beneath which a raise of the
+// window stops; 0 for none.
+HWND NewerModalAbove(HWND hwnd);
 
 // Drops the focus when it lies in `hwnd` or its children.
 void ReleaseFocusFrom(HWND hwnd);

@@ -85,7 +85,7 @@ void ApplyActivation(HWND hwnd, const PosChange& change, UINT flags) {
     const Window* w = FindWindowObject(hwnd);
     // A raise that stopped beneath a box waiting for its answer leaves the
     // keyboard with the box.
-    if (w != nullptr && !(flags & SWP_NOACTIVATE) && !w->IsChild() && w->Visible() && !BeneathNewerModal(hwnd))
+    if (w != nullptr && !(flags & SWP_NOACTIVATE) && !w->IsChild() && w->Visible() && NewerModalAbove(hwnd) == 0)
         Activate(hwnd);
 }
 
