@@ -11,16 +11,6 @@ set -u
 build=$1; shots=$2
 . "$(dirname "$0")/xsession.sh"
 
-# A manager lists its windows from the bottom up; on a bare server
-# xwininfo lists the root's children from the top down.
-topmost_of_two() {
-    one=$(printf '0x%x' "$1"); two=$(printf '0x%x' "$2")
-    if xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q 'window id'; then
-        xprop -root _NET_CLIENT_LIST_STACKING | tr ', ' '\n\n' | grep -x -e "$one" -e "$two" | tail -n 1
-    else
-        xwininfo -root -children | grep -o -e "$one" -e "$two" | head -n 1
-    fi
-}
 above() { [ "$(topmost_of_two "$1" "$2")" = "$(printf '0x%x' "$1")" ]; }
 focused_on() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 stops() { grep -c ' -$' sound.log || true; }
