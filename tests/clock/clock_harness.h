@@ -62,3 +62,7 @@ private:
 // A settings file as the clock writes it: "key=value" lines joined with
 // CR LF under the product's section (in code page 932).
 std::string SettingsFile(const std::vector<std::string>& lines);
+
+// What a first start writes: every key in its order with its default, the
+// icon position left out (the window never reported one).
+std::string FirstStartFile();

@@ -94,10 +94,19 @@ TEST(HostileInput, TheBrowserRefusesAMissingOrUnreadableDirectoryAndStaysWhereIt
     Type(clock, browser, IDC_FILENAME, "CHIME");
     Click(clock, browser, IDC_CONFIRM);
     EXPECT_TRUE(IsWindow(browser));
-    if (geteuid() != 0) {  // root reads any directory
-        Type(clock, browser, IDC_FILENAME, "..\\LOCKED\\*.WAV");
+    // A directory that cannot be searched: a file where it should be, which
+    // holds for root too, and one without any permission, which root reads.
+    std::ofstream(home / "plain") << "not a directory";
+    std::vector<const char*> unreadable = {"..\\PLAIN\\*.WAV", "..\\PLAIN\\"};
+    if (geteuid() != 0) unreadable.push_back("..\\LOCKED\\*.WAV");
+    const std::string here = Text(browser, IDC_FILEPATH);
+    for (const char* typed : unreadable) {
+        const size_t beeps = clock.Screen().Beeps().size();
+        Type(clock, browser, IDC_FILENAME, typed);
         Click(clock, browser, IDC_CONFIRM);
-        EXPECT_TRUE(IsWindow(browser));
+        EXPECT_TRUE(IsWindow(browser)) << typed;
+        EXPECT_EQ(Text(browser, IDC_FILEPATH), here) << typed;
+        EXPECT_GT(clock.Screen().Beeps().size(), beeps) << typed;
     }
     Click(clock, browser, IDC_CANCEL);
     EXPECT_FALSE(IsWindow(browser));
