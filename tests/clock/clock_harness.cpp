@@ -95,6 +95,13 @@ std::vector<std::string> ClockHarness::SoundRequestsSince(uint64_t since) const 
     return names;
 }
 
+std::string ClockHarness::NewBox() {
+    const auto& boxes = runner_.Headless().MessageBoxes();
+    const bool came = boxes.size() > boxes_seen_;
+    boxes_seen_ = boxes.size();
+    return came ? boxes.back().text : "<no new box>";
+}
+
 std::string SettingsFile(const std::vector<std::string>& lines) {
     std::string file = "[Nozo Clock\xA5S]\r\n";
     for (const std::string& line : lines) file += line + "\r\n";

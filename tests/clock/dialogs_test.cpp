@@ -131,7 +131,7 @@ TEST(AlarmNotice, ABoxOpenedOverItIsNeverCoveredAndKeepsTheKeyboard) {
     clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_CONFIRM, MAKELPARAM(GetDlgItem(alarm, IDC_CONFIRM), BN_CLICKED)); });
     ASSERT_TRUE(clock.Screen().MessageBoxOpen());
     const HWND box = clock.Screen().OpenMessageBoxWindow();
-    EXPECT_EQ(LastBox(clock), Sjis("アラームはセットされました"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アラームはセットされました"));
     const int raises = clock.Screen().Raises(notice);
     clock.RunFor(3000);
     EXPECT_GT(clock.Screen().Raises(notice), raises) << "the notice still pulls itself forward";
@@ -202,7 +202,7 @@ TEST(OtherSettings, HidingTheIconAsksAndHidesOnlyWhenOkIsPressed) {
     HWND dlg = OpenFromMenu(clock, IDM_OPTIONS);
     clock.Screen().ScriptMessageBoxAnswer(IDNO);
     Click(clock, dlg, IDC_HIDEICON);
-    EXPECT_EQ(LastBox(clock), Sjis("アイコンは表示されなくなりますが良いですか？"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アイコンは表示されなくなりますが良いですか？"));
     EXPECT_FALSE(Checked(dlg, IDC_HIDEICON));
     EXPECT_EQ(Settings.HideIcon, 0);
     clock.Screen().ScriptMessageBoxAnswer(IDYES);
@@ -278,7 +278,7 @@ TEST(IntervalSettings, AWaveChoiceWithoutAFileIsRefusedAndTheTestTakesTheEnding)
     Click(clock, dlg, IDC_SOUNDTEST);
     EXPECT_TRUE(clock.SoundRequests().empty());
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("サウンドファイルを指定して下さい"));
+    EXPECT_EQ(clock.NewBox(), Sjis("サウンドファイルを指定して下さい"));
     EXPECT_TRUE(IsWindow(dlg));
     EXPECT_TRUE(HasFocus(dlg, IDC_BROWSEINTERVAL));
 }
@@ -408,18 +408,27 @@ TEST(FileBrowser, ADirectoryWhoseLastCharacterEndsInTheBackslashByteIsListed) {
 // way, and the clock runs on.
 class UnreadableHelp : public ::testing::TestWithParam<std::string> {};
 
+// A clock that is not installed looks for its help beside itself only,
+// never among the installed data directories, though one holds the help.
 TEST_P(UnreadableHelp, IsReportedAndChangesNothing) {
     ClockHarness clock("2026-12-21 10:07:00");
     const std::filesystem::path help = clock.SettingsPath().parent_path() / "nozo.hlp";
     std::filesystem::create_symlink(NOZOS_TEST_WINHELP, help.parent_path() / "winhelp");
+    const std::filesystem::path installed = clock.Directory() / "share";
+    std::filesystem::create_directories(installed / "nozos");
+    std::filesystem::create_symlink(NOZOS_TEST_HELPFILE, installed / "nozos" / "nozo.hlp");
+    setenv("XDG_DATA_DIRS", installed.c_str(), 1);
     if (GetParam() == "directory") std::filesystem::create_directory(help);
     if (GetParam() == "fifo") {
         ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
     }
     if (GetParam() == "damaged") std::ofstream(help) << "W16HLP\x01";
     clock.Start("-N");
+    const size_t boxes = clock.Screen().MessageBoxes().size();
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
-    EXPECT_EQ(LastBox(clock), Sjis("ヘルプが開けませんでした"));
+    unsetenv("XDG_DATA_DIRS");
+    ASSERT_EQ(clock.Screen().MessageBoxes().size(), boxes + 1) << "a box says so";
+    EXPECT_EQ(clock.Screen().MessageBoxes().back().text, Sjis("ヘルプが開けませんでした"));
     EXPECT_EQ(clock.Screen().MessageBoxes().back().caption, "Nozo Clock\xA5S");
     EXPECT_EQ(HelpOpen, 0);
     EXPECT_TRUE(IsWindow(MainWindow));
