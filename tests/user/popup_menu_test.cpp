@@ -185,6 +185,16 @@ TEST_F(PopupMenuTest, ADoubleClickOnTheSystemMenuBoxCloses) {
     Click(dialog, box, 1200);
     EXPECT_FALSE(runner_.Headless().MenuOpen());
     EXPECT_EQ(IconProgram::commands, (std::vector<UINT>{SC_CLOSE}));
+
+    // A slower second click on the box only closes its menu.
+    runner_.Headless().HoldNextMenu();
+    Click(dialog, box, 5000);
+    ASSERT_TRUE(runner_.Headless().MenuOpen());
+    const size_t menus = runner_.Headless().Menus().size();
+    Click(dialog, box, 6000);
+    EXPECT_FALSE(runner_.Headless().MenuOpen());
+    EXPECT_EQ(runner_.Headless().Menus().size(), menus) << "no menu opened again";
+    EXPECT_EQ(IconProgram::commands, (std::vector<UINT>{SC_CLOSE}));
 }
 
 TEST_F(PopupMenuTest, AltSpaceOpensTheIconsMenuWithItsFirstItemLit) {

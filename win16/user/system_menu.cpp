@@ -52,6 +52,15 @@ POINT MenuPoint(HWND hwnd, POINT asked) {
     return POINT{window.left + client.left, window.top + client.top};
 }
 
+// A press on the box whose menu is open closes the menu and is spent
+// there, as in 3.1: the menu does not open again. The second press of a
+// double click goes on, and closes the window.
+void DropPressOnBox(HWND hwnd) {
+    MSG press;
+    if (PeekMessage(&press, hwnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE) && press.wParam == HTSYSMENU)
+        PeekMessage(&press, hwnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE);
+}
+
 }  // namespace
 
 bool SystemCommandAllowed(HWND hwnd, UINT command) {
@@ -89,6 +98,7 @@ void TrackSystemMenu(HWND hwnd, POINT screen_point, bool by_keyboard) {
     SendMessage(hwnd, WM_INITMENUPOPUP, menu, MAKELPARAM(0, TRUE));
     if (!IsLocalWindow(hwnd) || !IsMenu(menu)) return;
     const UINT choice = TrackPopup(hwnd, menu, MenuPoint(hwnd, screen_point), by_keyboard ? MenuOpening::kByKeyboard : MenuOpening::kByMouse);
+    if (IsLocalWindow(hwnd)) DropPressOnBox(hwnd);
     // The menu has closed before its command goes out.
     if (choice != 0 && IsLocalWindow(hwnd) && Chosable(menu, choice)) {
         PostMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(choice), MAKELPARAM(screen_point.x, screen_point.y));
