@@ -1,7 +1,7 @@
 #!/bin/sh
 # The alarm notice and the clock's own dialogs, on a bare server and under
-# openbox. The system menu of その他の設定 greys what a dialog cannot do,
-# and a double click on its box closes it. A looping alarm that rings while
+# openbox. The system menu of その他の設定 greys what a dialog cannot do
+# (its mnemonics then do nothing), and a double click on its box closes it. A looping alarm that rings while
 # その他の設定 is open shows its notice over it with the keyboard, and
 # Enter presses its OK. A box that opens while the next alarm's notice is
 # open (セットする in アラーム３) stays above the notice, which pulls itself
@@ -43,8 +43,16 @@ xdotool mousemove $((X + 10)) $((Y + 12)) click 1
 wait_for 5 xdotool search --onlyvisible --class '^#32768$' || fail "no system menu on the dialog's box"
 sleep 0.3
 shot dialog_system_menu
+before=$(xwininfo -id "$options" | grep -e Width -e Height)
+xdotool key n  # アイコン化, greyed: nothing
+sleep 0.3
+xdotool key x  # 最大表示, greyed
+sleep 0.3
 xdotool key Escape
 wait_for 5 sh -c "! xdotool search --onlyvisible --class '^#32768$'" || fail "the menu stays"
+sleep 0.3
+viewable "$options" || fail "その他の設定 was made an icon"
+[ "$(xwininfo -id "$options" | grep -e Width -e Height)" = "$before" ] || fail "その他の設定 changed its size"
 
 wait_for 20 has_product_box || fail "no notice by 10:59"
 notice=$(product_box)
