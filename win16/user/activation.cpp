@@ -15,8 +15,6 @@ bool IsInside(HWND hwnd, HWND ancestor) {
     return false;
 }
 
-void RaiseActive(HWND hwnd) { RaiseTopLevel(hwnd); }
-
 // A window that a modal box or dialog has disabled hands the activation on
 // to it (its last active pop-up), as a click on it does; so does one beneath
 // a box that opened after it and waits for its answer, which keeps the
@@ -49,7 +47,7 @@ void Activate(HWND hwnd) {
     if (hwnd != 0 && (FindWindowObject(hwnd) == nullptr || IsIconTitleWindow(hwnd))) return;
     hwnd = ActivationTaker(hwnd);
     if (hwnd == old) {
-        if (hwnd != 0) RaiseActive(hwnd);
+        if (hwnd != 0) RaiseTopLevel(hwnd);
         return;
     }
     state.active = hwnd;
@@ -60,7 +58,7 @@ void Activate(HWND hwnd) {
     if (hwnd == 0 || state.active != hwnd || !IsLocalWindow(hwnd)) return;
     // An active icon has no focus: its keys come to it as WM_SYSKEYDOWN.
     if (IsIconic(hwnd) && state.focus != 0 && TopLevelOf(state.focus) != hwnd) SetFocus(0);
-    RaiseActive(hwnd);
+    RaiseTopLevel(hwnd);
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, IsIconic(hwnd)));
 }

@@ -1,6 +1,5 @@
 // Raises that leave the user's latest question on top: a modal box or
 // dialog that opened after a window stays above it when it is raised.
-#include <algorithm>
 #include <vector>
 
 #include "user/context.h"
@@ -32,15 +31,14 @@ HWND NewerModalAbove(HWND hwnd) {
     return newer.empty() ? 0 : newer.front();
 }
 
-bool RaiseTopLevel(HWND hwnd) {
+void RaiseTopLevel(HWND hwnd) {
     const Window* w = FindWindowObject(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr) return;
     const std::vector<HWND> newer = NewerModals(*w);
     Ctx().windows.Restack(hwnd, newer.empty() ? HWND_TOP : newer.back());
     Screen().WindowRaised(hwnd);
     // The screen raised it over them too: they go back on top, lowest first.
     for (auto it = newer.rbegin(); it != newer.rend(); ++it) Screen().WindowRaised(*it);
-    return newer.empty();
 }
 
 }  // namespace win16::user

@@ -34,8 +34,8 @@ bool IsOwnedBy(const Window* w, HWND owner);
 // Raises a top-level window to the top, on USER's stack and the screen,
 // yet never over a modal box or dialog that opened after it and waits for
 // the user's answer: such a raise (a notice that pulls itself forward
-// every second) stops beneath it. True when it reached the top.
-bool RaiseTopLevel(HWND hwnd);
+// every second) stops beneath it.
+void RaiseTopLevel(HWND hwnd);
 // The topmost of such boxes and dialogs, beneath which a raise of the
 // window stops; 0 for none.
 HWND NewerModalAbove(HWND hwnd);
