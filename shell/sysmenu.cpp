@@ -75,9 +75,8 @@ static void RunAlarmDialog(HWND hwnd, UINT command) {
     SetAlarmCheckMark(hwnd, CurrentAlarm, Settings.Alarm[CurrentAlarm].AlarmEnable);
 }
 
-// The clock's own items of its system menu, and the restore requests that
-// speak the time instead.
-static BOOL IsClockItem(UINT command) {
+// The commands that open a dialog of the clock's.
+static BOOL OpensDialog(UINT command) {
     switch (command) {
     case IDM_ABOUT:
     case IDM_INTERVAL:
@@ -87,6 +86,16 @@ static BOOL IsClockItem(UINT command) {
     case IDM_ALARM3:
     case IDM_ALARM4:
     case IDM_ALARM5:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// The clock's own items of its system menu, and the restore requests that
+// speak the time instead.
+static BOOL IsClockItem(UINT command) {
+    switch (command) {
     case IDM_HELP:
     case IDM_HOLDALARMS:
     case SC_RESTORE:
@@ -94,16 +103,16 @@ static BOOL IsClockItem(UINT command) {
     case SC_MAXIMIZE:
         return TRUE;
     default:
-        return FALSE;
+        return OpensDialog(command);
     }
 }
 
 // A modal dialog disables the clock's window, as it disabled its menu; a
-// command that comes all the same (posted by another program, or faster
-// than a person clicks) is not carried out: the dialog that runs comes
-// forward instead.
-static BOOL DialogRunsInstead(HWND hwnd) {
-    if (IsWindowEnabled(hwnd)) return FALSE;
+// command that would open a second dialog all the same (posted by another
+// program, or faster than a person clicks) is not carried out: the dialog
+// that runs comes forward instead. Every other command runs as usual.
+static BOOL DialogRunsInstead(HWND hwnd, UINT command) {
+    if (!OpensDialog(command) || IsWindowEnabled(hwnd)) return FALSE;
     BringWindowToTop(GetLastActivePopup(hwnd));
     return TRUE;
 }
@@ -113,7 +122,7 @@ static BOOL DialogRunsInstead(HWND hwnd) {
 LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     UINT command = wParam & 0xFFF0;
     if (!IsClockItem(command)) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (DialogRunsInstead(hwnd)) return 0;
+    if (DialogRunsInstead(hwnd, command)) return 0;
     CommandBusy = 1;
     switch (command) {
     case IDM_ABOUT:
@@ -153,7 +162,7 @@ void WindowCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     CommandBusy = 1;
     switch (command) {
     case IDM_ABOUT:
-        if (!DialogRunsInstead(hwnd)) RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
+        if (!DialogRunsInstead(hwnd, IDM_ABOUT)) RunModalDialog(MainWindow, DLG_ABOUT, DLGABOUTPROC);
         break;
     case IDM_SPEAKTIME:
         AnnounceTimeNow();

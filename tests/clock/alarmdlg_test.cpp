@@ -47,7 +47,7 @@ TEST(AlarmDialog, SetStoresTheTypedTimeSavesAndChecksTheMenu) {
     Type(clock, dlg, IDC_ALARMHOUR, "7");
     Type(clock, dlg, IDC_ALARMMINUTE, "5");
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("アラームはセットされました"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アラームはセットされました"));
     EXPECT_FALSE(IsWindow(dlg));
     EXPECT_EQ(Settings.Alarm[1].AlarmEnable, 1);
     EXPECT_EQ(Settings.Alarm[1].AlarmHour, 7);
@@ -77,7 +77,7 @@ TEST(AlarmDialog, AStoredWeekdayChoiceOutsideTheListOpensAsEveryDayAndSetsOneTha
             HWND dlg = OpenFromMenu(clock, IDM_ALARM1);
             EXPECT_EQ(SendDlgItemMessage(dlg, IDC_WEEKDAYLIST, CB_GETCURSEL, 0, 0), 0);
             Click(clock, dlg, IDC_CONFIRM);
-            EXPECT_EQ(LastBox(clock), Sjis("アラームはセットされました"));
+            EXPECT_EQ(clock.NewBox(), Sjis("アラームはセットされました"));
             EXPECT_EQ(Settings.Alarm[0].AlarmWeek, 0);
             EXPECT_NE(clock.ReadSettings().find("AlarmWeek1=0\r\n"), std::string::npos);
             clock.RunFor(2 * 60'000);
@@ -98,19 +98,19 @@ TEST(AlarmDialog, OutOfRangeOrMissingValuesAreRefusedWithTheFocusOnTheField) {
     for (const char* hour : {"24", "", "x"}) {
         Type(clock, dlg, IDC_ALARMHOUR, hour);
         Click(clock, dlg, IDC_CONFIRM);
-        EXPECT_EQ(LastBox(clock), Sjis("アラーム時間は００時から２３時の範囲で指定してください")) << hour;
+        EXPECT_EQ(clock.NewBox(), Sjis("アラーム時間は００時から２３時の範囲で指定してください")) << hour;
         EXPECT_TRUE(HasFocus(dlg, IDC_ALARMHOUR));
     }
     Type(clock, dlg, IDC_ALARMHOUR, "23");
     Type(clock, dlg, IDC_ALARMMINUTE, "60");
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("アラーム時間は００分から５９分の範囲で指定してください"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アラーム時間は００分から５９分の範囲で指定してください"));
     EXPECT_TRUE(HasFocus(dlg, IDC_ALARMMINUTE));
 
     Type(clock, dlg, IDC_ALARMMINUTE, "59");
     Click(clock, dlg, IDC_ALARMSOUND_WAVE);
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("アラームのサウンドファイルを指定して下さい"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アラームのサウンドファイルを指定して下さい"));
     EXPECT_TRUE(HasFocus(dlg, IDC_BROWSE));
     EXPECT_EQ(Settings.Alarm[0].AlarmEnable, 0);
     EXPECT_TRUE(IsWindow(dlg));
@@ -124,7 +124,7 @@ TEST(AlarmDialog, NoSoundAndNoWindowAsksAndYesTurnsTheBeepsOn) {
     Click(clock, dlg, IDC_POPUP_NONE);
     clock.Screen().ScriptMessageBoxAnswer(IDNO);
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("サウンドおよびウィンドウの表示が指定されていません。\nアラームサウンドを有効にしてもよろしいですか？"));
+    EXPECT_EQ(clock.NewBox(), Sjis("サウンドおよびウィンドウの表示が指定されていません。\nアラームサウンドを有効にしてもよろしいですか？"));
     EXPECT_TRUE(HasFocus(dlg, IDC_POPUP_WINDOW));
     clock.Screen().ScriptMessageBoxAnswer(IDYES);
     Click(clock, dlg, IDC_CONFIRM);
@@ -156,7 +156,7 @@ TEST(AlarmDialog, ADatePassedIsRefusedButTodayAtAnHourPassedIsTaken) {
     Spin(clock, dlg, IDC_DAYSPIN, SB_LINEDOWN);
     EXPECT_EQ(Text(dlg, IDC_ALARMDAY), "20");
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("指定された日付は既に過ぎています\n"));
+    EXPECT_EQ(clock.NewBox(), Sjis("指定された日付は既に過ぎています\n"));
     Spin(clock, dlg, IDC_DAYSPIN, SB_LINEUP);
     Type(clock, dlg, IDC_ALARMHOUR, "9");
     Click(clock, dlg, IDC_CONFIRM);
@@ -201,7 +201,7 @@ TEST(AlarmDialog, ClearAskedAndAnsweredNoComesBackWithTheFocusOnSet) {
     HWND dlg = OpenFromMenu(clock, IDM_ALARM3);
     clock.Screen().ScriptMessageBoxAnswer(IDNO);
     Click(clock, dlg, IDC_CLEAR);
-    EXPECT_EQ(LastBox(clock), Sjis("アラーム設定を無効にして良いのですね？"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アラーム設定を無効にして良いのですね？"));
     EXPECT_TRUE(IsWindowVisible(dlg));
     EXPECT_TRUE(HasFocus(dlg, IDC_CONFIRM));
     EXPECT_EQ(Settings.Alarm[2].AlarmEnable, 1);
@@ -234,7 +234,7 @@ TEST(AlarmMessageDialog, AnEmptyMessageIsRefusedAndAMessageIsSavedAtOnce) {
     ASSERT_NE(message, alarm);
     EXPECT_FALSE(IsWindowVisible(alarm));
     Click(clock, message, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("アラーム時刻に表示させるメッセージを入力して下さい"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アラーム時刻に表示させるメッセージを入力して下さい"));
     EXPECT_TRUE(IsWindow(message));
     const std::string long_text(101, 'a');
     Type(clock, message, IDC_MESSAGEEDIT, long_text.c_str());

@@ -74,7 +74,7 @@ TEST(FileBrowser, AChoiceThatCannotBeStoredWholeIsRefusedWithAMessage) {
             Type(clock, open.browser, IDC_FILENAME, "CHIME");
             Click(clock, open.browser, IDC_CONFIRM);
             bool ok = IsWindow(open.browser) && clock.Screen().MessageBoxes().size() == boxes + 1 &&
-                      LastBox(clock).find(Sjis("長すぎ")) != std::string::npos &&
+                      clock.NewBox().find(Sjis("長すぎ")) != std::string::npos &&
                       Text(open.alarm, IDC_WAVENAME).empty();
             Click(clock, open.browser, IDC_CANCEL);
             Click(clock, open.alarm, IDC_CONFIRM);

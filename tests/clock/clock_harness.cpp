@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +53,7 @@ ClockHarness::ClockHarness(const char* local_time, win16::mmsystem::RecordingSin
     sound.recording = sound_;
     win16::mmsystem::StartSound(sound);
     runner_.Headless().SetPrintMessageBoxes(false);
+    runner_.Headless().KeepShownPixels();
 }
 
 ClockHarness::~ClockHarness() {
@@ -93,8 +95,43 @@ std::vector<std::string> ClockHarness::SoundRequestsSince(uint64_t since) const 
     return names;
 }
 
+std::string ClockHarness::NewBox() {
+    const auto& boxes = runner_.Headless().MessageBoxes();
+    const bool came = boxes.size() > boxes_seen_;
+    boxes_seen_ = boxes.size();
+    return came ? boxes.back().text : "<no new box>";
+}
+
 std::string SettingsFile(const std::vector<std::string>& lines) {
     std::string file = "[Nozo Clock\xA5S]\r\n";
     for (const std::string& line : lines) file += line + "\r\n";
     return file;
+}
+
+// The keys of alarm n as a first start writes them.
+static std::vector<std::string> AlarmLines(int n) {
+    std::vector<std::string> lines;
+    for (const char* line : {"AlarmEnable%d=0", "AlarmSound%d=121", "AlarmPopup%d=310", "AlarmMsgString%d=",
+                             "AlarmHour%d=0", "AlarmMin%d=0", "AlarmLoop%d=0", "AlarmWaveFileN%d=",
+                             "AlarmWindowAutoDestroy%d=0", "AlarmDayOrWeek%d=340", "AlarmWeek%d=0",
+                             "AlarmEveryYear%d=0", "AlarmYear%d=-1", "AlarmMonth%d=-1", "AlarmDay%d=-1",
+                             "AlarmEYear%d=0"}) {
+        char text[64];
+        snprintf(text, sizeof text, line, n);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+std::string FirstStartFile() {
+    std::vector<std::string> lines = {
+        "IntervalTime=30", "PreChime=1", "NEndingOfWord=0", "HourZero=0", "Hour24=0", "TalkAmPm=1", "TimeSound=3",
+        "NTimeWaveFile=", "AnimateIcon=1", "CaptionType=160", "ZeroHto12H=0", "GarbageCollection=0",
+        "BringIconToTop=0", "TalkStartUp=0", "CommCheck=0", "RestorePosition=0", "HideIcon=0", "CheckMIDI=0",
+        "SetVolume=0", "WaveVolume=10", "EnableAllAlarm=1", "SnoozeMinutes=5"};
+    for (int n = 1; n <= 5; n++) {
+        std::vector<std::string> alarm = AlarmLines(n);
+        lines.insert(lines.end(), alarm.begin(), alarm.end());
+    }
+    return SettingsFile(lines);
 }

@@ -45,6 +45,11 @@ public:
     win16::headless::HeadlessPresentation& Screen() { return runner_.Headless(); }
     win16::mmsystem::RecordingSink& Sound() { return *sound_; }
 
+    // The text (code page 932) of the newest message box that came since the
+    // last call; "<no new box>" when none came, so that a test never takes
+    // an earlier box, or none, for the one it expects.
+    std::string NewBox();
+
     // The resource names of the sounds requested, in order ("-" for a stop).
     std::vector<std::string> SoundRequests() const;
     // The same, only those requested after virtual millisecond `since`.
@@ -57,8 +62,13 @@ private:
     std::shared_ptr<win16::mmsystem::RecordingSink> sound_;
     win16::testing::ProgramRunner runner_;
     std::string command_line_;
+    size_t boxes_seen_ = 0;
 };
 
 // A settings file as the clock writes it: "key=value" lines joined with
 // CR LF under the product's section (in code page 932).
 std::string SettingsFile(const std::vector<std::string>& lines);
+
+// What a first start writes: every key in its order with its default, the
+// icon position left out (the window never reported one).
+std::string FirstStartFile();

@@ -61,8 +61,3 @@ inline void Spin(ClockHarness& clock, HWND dlg, int id, WPARAM code) {
     clock.Call([=] { SendMessage(dlg, WM_VSCROLL, code, MAKELPARAM(0, GetDlgItem(dlg, id))); });
 }
 
-// The text of the last message box, in code page 932.
-inline std::string LastBox(ClockHarness& clock) {
-    const auto& boxes = clock.Screen().MessageBoxes();
-    return boxes.empty() ? std::string() : boxes.back().text;
-}

@@ -73,6 +73,82 @@ TEST(AlarmNotice, TheMessageNoticeShowsTheAlarmsTextAndOnlyOneNoticeOpens) {
     EXPECT_EQ(GetActiveWindow(), AlarmNoticeWindow);
 }
 
+// The dialogs of the clock on the screen, topmost first.
+std::vector<HWND> DialogsTopFirst() {
+    std::vector<HWND> dialogs;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(w, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(w)) dialogs.push_back(w);
+    }
+    return dialogs;
+}
+
+// A looping alarm at 10:00 with its notice.
+std::string LoopingNoticeAtTen() {
+    return SettingsFile({"IntervalTime=0", "AlarmEnable1=1", "AlarmHour1=10", "AlarmMin1=0", "AlarmSound1=120",
+                         "AlarmLoop1=1", "AlarmPopup1=310", "AlarmWaveFileN1=C:\\ring.wav"});
+}
+
+// An alarm that rings while a settings dialog runs shows its notice over
+// it, and Enter on the notice presses its OK there too.
+TEST(AlarmNotice, OverASettingsDialogEnterPressesItsOk) {
+    ClockHarness clock("2026-12-21 09:59:50");
+    clock.WriteSettings(LoopingNoticeAtTen());
+    clock.Start("-N");
+    const HWND options = OpenFromMenu(clock, IDM_OPTIONS);
+    clock.RunFor(15'000);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{AlarmNoticeWindow, options}));
+    EXPECT_EQ(GetActiveWindow(), AlarmNoticeWindow);
+    clock.RunFor(2000);
+    ASSERT_EQ(AlarmSoundLooping, 1);
+    Press(clock, VK_RETURN);
+    EXPECT_EQ(AlarmNoticeWindow, 0) << "Enter pressed OK";
+    EXPECT_EQ(AlarmSoundLooping, 0);
+    EXPECT_EQ(clock.SoundRequests().back(), "-");
+    EXPECT_TRUE(IsWindow(options));
+    EXPECT_EQ(GetActiveWindow(), options);
+    Click(clock, options, IDC_CANCEL);
+}
+
+// A box that opens while the notice is open waits above it for its answer
+// and keeps the keyboard, though the notice pulls itself forward every
+// second; answered, the notice comes forward again.
+TEST(AlarmNotice, ABoxOpenedOverItIsNeverCoveredAndKeepsTheKeyboard) {
+    ClockHarness clock("2026-12-21 09:59:50");
+    clock.WriteSettings(LoopingNoticeAtTen());
+    clock.Start("-N");
+    clock.RunFor(15'000);
+    ASSERT_NE(AlarmNoticeWindow, 0);
+    const HWND notice = AlarmNoticeWindow;
+    const HWND alarm = OpenFromMenu(clock, IDM_ALARM2);
+    ASSERT_NE(alarm, notice);
+    clock.RunFor(3000);
+    EXPECT_EQ(DialogsTopFirst().front(), alarm) << "a dialog opened after the notice stays above it";
+    EXPECT_EQ(GetActiveWindow(), alarm);
+    clock.Screen().HoldNextMessageBox();
+    clock.Call([=] { SendMessage(alarm, WM_COMMAND, IDC_CONFIRM, MAKELPARAM(GetDlgItem(alarm, IDC_CONFIRM), BN_CLICKED)); });
+    ASSERT_TRUE(clock.Screen().MessageBoxOpen());
+    const HWND box = clock.Screen().OpenMessageBoxWindow();
+    EXPECT_EQ(clock.NewBox(), Sjis("アラームはセットされました"));
+    const int raises = clock.Screen().Raises(notice);
+    clock.RunFor(3000);
+    EXPECT_GT(clock.Screen().Raises(notice), raises) << "the notice still pulls itself forward";
+    EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{box, notice}));  // the alarm dialog hid itself
+    EXPECT_EQ(GetActiveWindow(), box);
+    clock.Call([=] { SetActiveWindow(notice); });
+    EXPECT_EQ(GetActiveWindow(), box) << "activating the notice hands the keyboard to the box";
+    Press(clock, VK_RETURN);
+    EXPECT_FALSE(clock.Screen().MessageBoxOpen()) << "the box took the Enter";
+    EXPECT_TRUE(IsWindow(notice));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(alarm));
+    clock.RunFor(1000);
+    EXPECT_EQ(DialogsTopFirst(), (std::vector<HWND>{notice}));
+    EXPECT_EQ(GetActiveWindow(), notice);
+}
+
 TEST(About, AtStartUpItClosesByItselfAfterTwoSeconds) {
     ClockHarness clock("2026-12-21 10:00:00");
     clock.Start("");
@@ -126,7 +202,7 @@ TEST(OtherSettings, HidingTheIconAsksAndHidesOnlyWhenOkIsPressed) {
     HWND dlg = OpenFromMenu(clock, IDM_OPTIONS);
     clock.Screen().ScriptMessageBoxAnswer(IDNO);
     Click(clock, dlg, IDC_HIDEICON);
-    EXPECT_EQ(LastBox(clock), Sjis("アイコンは表示されなくなりますが良いですか？"));
+    EXPECT_EQ(clock.NewBox(), Sjis("アイコンは表示されなくなりますが良いですか？"));
     EXPECT_FALSE(Checked(dlg, IDC_HIDEICON));
     EXPECT_EQ(Settings.HideIcon, 0);
     clock.Screen().ScriptMessageBoxAnswer(IDYES);
@@ -202,7 +278,7 @@ TEST(IntervalSettings, AWaveChoiceWithoutAFileIsRefusedAndTheTestTakesTheEnding)
     Click(clock, dlg, IDC_SOUNDTEST);
     EXPECT_TRUE(clock.SoundRequests().empty());
     Click(clock, dlg, IDC_CONFIRM);
-    EXPECT_EQ(LastBox(clock), Sjis("サウンドファイルを指定して下さい"));
+    EXPECT_EQ(clock.NewBox(), Sjis("サウンドファイルを指定して下さい"));
     EXPECT_TRUE(IsWindow(dlg));
     EXPECT_TRUE(HasFocus(dlg, IDC_BROWSEINTERVAL));
 }
@@ -332,18 +408,27 @@ TEST(FileBrowser, ADirectoryWhoseLastCharacterEndsInTheBackslashByteIsListed) {
 // way, and the clock runs on.
 class UnreadableHelp : public ::testing::TestWithParam<std::string> {};
 
+// A clock that is not installed looks for its help beside itself only,
+// never among the installed data directories, though one holds the help.
 TEST_P(UnreadableHelp, IsReportedAndChangesNothing) {
     ClockHarness clock("2026-12-21 10:07:00");
     const std::filesystem::path help = clock.SettingsPath().parent_path() / "nozo.hlp";
     std::filesystem::create_symlink(NOZOS_TEST_WINHELP, help.parent_path() / "winhelp");
+    const std::filesystem::path installed = clock.Directory() / "share";
+    std::filesystem::create_directories(installed / "nozos");
+    std::filesystem::create_symlink(NOZOS_TEST_HELPFILE, installed / "nozos" / "nozo.hlp");
+    setenv("XDG_DATA_DIRS", installed.c_str(), 1);
     if (GetParam() == "directory") std::filesystem::create_directory(help);
     if (GetParam() == "fifo") {
         ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
     }
     if (GetParam() == "damaged") std::ofstream(help) << "W16HLP\x01";
     clock.Start("-N");
+    const size_t boxes = clock.Screen().MessageBoxes().size();
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
-    EXPECT_EQ(LastBox(clock), Sjis("ヘルプが開けませんでした"));
+    unsetenv("XDG_DATA_DIRS");
+    ASSERT_EQ(clock.Screen().MessageBoxes().size(), boxes + 1) << "a box says so";
+    EXPECT_EQ(clock.Screen().MessageBoxes().back().text, Sjis("ヘルプが開けませんでした"));
     EXPECT_EQ(clock.Screen().MessageBoxes().back().caption, "Nozo Clock\xA5S");
     EXPECT_EQ(HelpOpen, 0);
     EXPECT_TRUE(IsWindow(MainWindow));

@@ -14,6 +14,8 @@
 #include "app/settings.h"
 #include "shell/winmain.h"
 #include "app/program.h"
+#include "app/program.h"
+#include "user/context.h"
 #include "user/window_surface.h"
 
 namespace {
@@ -22,9 +24,17 @@ constexpr uint64_t kSecond = 1000;
 
 using Pixels = std::vector<uint32_t>;
 
+// The icon as the screen shows it: what the clock's drawing last put there,
+// not what it has drawn and not yet shown.
+const win16::gdi::Surface* ShownIcon() {
+    const auto& screen = static_cast<const win16::headless::HeadlessPresentation&>(win16::user::Screen());
+    return screen.ShownPixels(MainWindow);
+}
+
 Pixels IconPixels() {
-    const win16::gdi::Surface* surface = win16::user::WindowSurface(MainWindow);
+    const win16::gdi::Surface* surface = ShownIcon();
     Pixels pixels;
+    if (surface == nullptr) return pixels;
     for (int y = 0; y < 36; y++)
         for (int x = 0; x < 36; x++) pixels.push_back(surface->At(x, y));
     return pixels;
@@ -138,7 +148,7 @@ void MarkCorner() {
     ReleaseDC(MainWindow, hdc);
 }
 
-uint32_t Corner() { return win16::user::WindowSurface(MainWindow)->At(0, 0); }
+uint32_t Corner() { return ShownIcon()->At(0, 0); }
 
 TEST(Face, NothingIsDrawnWithinASecondOrWhileHidden) {
     ClockHarness clock("2026-12-21 10:00:00");

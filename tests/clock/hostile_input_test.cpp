@@ -94,10 +94,19 @@ TEST(HostileInput, TheBrowserRefusesAMissingOrUnreadableDirectoryAndStaysWhereIt
     Type(clock, browser, IDC_FILENAME, "CHIME");
     Click(clock, browser, IDC_CONFIRM);
     EXPECT_TRUE(IsWindow(browser));
-    if (geteuid() != 0) {  // root reads any directory
-        Type(clock, browser, IDC_FILENAME, "..\\LOCKED\\*.WAV");
+    // A directory that cannot be searched: a file where it should be, which
+    // holds for root too, and one without any permission, which root reads.
+    std::ofstream(home / "plain") << "not a directory";
+    std::vector<const char*> unreadable = {"..\\PLAIN\\*.WAV", "..\\PLAIN\\"};
+    if (geteuid() != 0) unreadable.push_back("..\\LOCKED\\*.WAV");
+    const std::string here = Text(browser, IDC_FILEPATH);
+    for (const char* typed : unreadable) {
+        const size_t beeps = clock.Screen().Beeps().size();
+        Type(clock, browser, IDC_FILENAME, typed);
         Click(clock, browser, IDC_CONFIRM);
-        EXPECT_TRUE(IsWindow(browser));
+        EXPECT_TRUE(IsWindow(browser)) << typed;
+        EXPECT_EQ(Text(browser, IDC_FILEPATH), here) << typed;
+        EXPECT_GT(clock.Screen().Beeps().size(), beeps) << typed;
     }
     Click(clock, browser, IDC_CANCEL);
     EXPECT_FALSE(IsWindow(browser));
@@ -118,39 +127,69 @@ int OpenDialogs() {
     return count;
 }
 
+bool HoldChecked() {
+    return (GetMenuState(GetSystemMenu(MainWindow, FALSE), IDM_HOLDALARMS, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
 // Commands faster than a person, posted while a dialog runs: the dialog
-// already open comes forward, nothing opens a second one, nothing else is
-// carried out until it closes; the speaking and the alarms go on.
-TEST(HostileInput, CommandsPostedWhileADialogRunsOpenNothingMore) {
+// already open comes forward and nothing opens a second one.
+TEST(HostileInput, CommandsPostedWhileADialogRunsOpenNoSecondDialog) {
     ClockHarness clock("2026-12-21 10:07:00");
     clock.Start("-N");
     const HWND interval = OpenFromMenu(clock, IDM_INTERVAL);
     const HWND about = OpenFromMenu(clock, IDM_ABOUT);  // nothing comes of it either
     EXPECT_EQ(about, interval);
-    const SHORT held = Settings.EnableAllAlarm;
     int posted = 0;
     clock.Call([&] {
-        const UINT commands[] = {IDM_INTERVAL, IDM_OPTIONS, IDM_HOLDALARMS, IDM_ALARM3};
+        const UINT commands[] = {IDM_INTERVAL, IDM_OPTIONS, IDM_ABOUT, IDM_ALARM3};
         // Until the queue is full: it takes no more than it holds.
         while (posted < 100000 && PostMessage(MainWindow, WM_SYSCOMMAND, commands[posted % 4], 0)) ++posted;
     });
     EXPECT_GT(posted, 1000);
     EXPECT_LT(posted, 100000) << "the queue of posted messages is bounded";
     clock.RunUntilIdle();
-    clock.Call([] {
-        PostMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0);
-        PostMessage(MainWindow, WM_COMMAND, IDM_SPEAKTIME, 0);
-    });
+    clock.Call([] { PostMessage(MainWindow, WM_COMMAND, IDM_ABOUT, 0); });
     clock.RunUntilIdle();
     EXPECT_EQ(OpenDialogs(), 1);
     EXPECT_EQ(GetActiveWindow(), interval);
-    EXPECT_EQ(Settings.EnableAllAlarm, held);
-    EXPECT_FALSE(clock.SoundRequests().empty()) << "the time is still spoken";
     Click(clock, interval, IDC_CANCEL);
     EXPECT_EQ(OpenDialogs(), 0);
     const HWND options = OpenFromMenu(clock, IDM_OPTIONS);
     EXPECT_EQ(OpenDialogs(), 1) << "once it has closed, the menu works again";
     Click(clock, options, IDC_CANCEL);
+}
+
+// While a dialog runs, what opens no dialog runs as it would without one:
+// the restore request and IDM_SPEAKTIME speak, the hold toggles (its check
+// mark shows in the next menu, and a Cancel keeps it), a ring rings.
+TEST(HostileInput, CommandsThatOpenNoDialogRunWhileADialogIsOpen) {
+    ClockHarness clock("2026-12-21 10:07:00");
+    clock.WriteSettings(SettingsFile({"IntervalTime=0", "AlarmSound3=121", "AlarmPopup3=312"}));
+    clock.Start("-N");
+    const HWND interval = OpenFromMenu(clock, IDM_INTERVAL);
+    ASSERT_FALSE(IsWindowEnabled(MainWindow));
+    ASSERT_FALSE(HoldChecked());
+    const std::vector<std::string> tenOhSeven = {"WPRETIME", "WCLK10H", "WCLK07M", "WCLK_DESU"};
+    for (auto post : {+[] { PostMessage(MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0); },
+                      +[] { PostMessage(MainWindow, WM_COMMAND, IDM_SPEAKTIME, 0); }}) {
+        clock.Sound().Clear();
+        clock.Call(post);
+        clock.RunUntilIdle();
+        EXPECT_EQ(clock.SoundRequests(), tenOhSeven);
+    }
+    clock.Call([] { PostMessage(MainWindow, WM_SYSCOMMAND, IDM_HOLDALARMS, 0); });
+    clock.RunUntilIdle();
+    EXPECT_EQ(Settings.EnableAllAlarm, 0);
+    EXPECT_TRUE(HoldChecked());
+    clock.Sound().Clear();
+    clock.Call([] { PostMessage(MainWindow, WM_COMMAND, IDM_RINGALARM, 2); });
+    clock.RunUntilIdle();
+    EXPECT_EQ(clock.SoundRequests(), (std::vector<std::string>{"WPIPIPI", "WPIPIPI", "WPIPIPI"}));
+    EXPECT_EQ(GetActiveWindow(), interval) << "the dialog keeps the keyboard, not " << GetActiveWindow() << " (the clock " << MainWindow << ")";
+    Click(clock, interval, IDC_CANCEL);
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_EQ(Settings.EnableAllAlarm, 0) << "the hold outlives the dialog's Cancel";
+    EXPECT_TRUE(HoldChecked());
 }
 
 }  // namespace

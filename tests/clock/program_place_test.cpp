@@ -48,7 +48,7 @@ TEST_P(ProgramPlace, SettingsAndHelpLieBesideTheProgramFile) {
 
     const size_t boxes = clock.Screen().MessageBoxes().size();
     clock.Call([] { SendMessage(MainWindow, WM_SYSCOMMAND, IDM_HELP, 0); });
-    EXPECT_EQ(clock.Screen().MessageBoxes().size(), boxes) << LastBox(clock);
+    EXPECT_EQ(clock.Screen().MessageBoxes().size(), boxes) << clock.NewBox();
     EXPECT_EQ(HelpOpen, 1);
 
     clock.Close();

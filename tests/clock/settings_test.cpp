@@ -7,40 +7,14 @@
 #include "clock_harness.h"
 #include "app/profile.h"
 #include "app/settings.h"
+#include "profile_writes.h"
+#include "app/profile.h"
+#include "app/settings.h"
 #include "shell/mainwnd.h"
 #include "shell/winmain.h"
 #include "app/program.h"
 
 namespace {
-
-std::vector<std::string> AlarmLines(int n) {
-    std::vector<std::string> lines;
-    for (const char* line : {"AlarmEnable%d=0", "AlarmSound%d=121", "AlarmPopup%d=310", "AlarmMsgString%d=",
-                             "AlarmHour%d=0", "AlarmMin%d=0", "AlarmLoop%d=0", "AlarmWaveFileN%d=",
-                             "AlarmWindowAutoDestroy%d=0", "AlarmDayOrWeek%d=340", "AlarmWeek%d=0",
-                             "AlarmEveryYear%d=0", "AlarmYear%d=-1", "AlarmMonth%d=-1", "AlarmDay%d=-1",
-                             "AlarmEYear%d=0"}) {
-        char text[64];
-        snprintf(text, sizeof text, line, n);
-        lines.push_back(text);
-    }
-    return lines;
-}
-
-// What a first start writes: every key in its order, the icon position
-// left out (the window never reported one).
-std::string FirstStartFile() {
-    std::vector<std::string> lines = {
-        "IntervalTime=30", "PreChime=1", "NEndingOfWord=0", "HourZero=0", "Hour24=0", "TalkAmPm=1", "TimeSound=3",
-        "NTimeWaveFile=", "AnimateIcon=1", "CaptionType=160", "ZeroHto12H=0", "GarbageCollection=0",
-        "BringIconToTop=0", "TalkStartUp=0", "CommCheck=0", "RestorePosition=0", "HideIcon=0", "CheckMIDI=0",
-        "SetVolume=0", "WaveVolume=10", "EnableAllAlarm=1", "SnoozeMinutes=5"};
-    for (int n = 1; n <= 5; n++) {
-        std::vector<std::string> alarm = AlarmLines(n);
-        lines.insert(lines.end(), alarm.begin(), alarm.end());
-    }
-    return SettingsFile(lines);
-}
 
 std::string Line(const std::string& file, const std::string& key) {
     size_t at = file.find("\r\n" + key + "=");
@@ -204,6 +178,9 @@ TEST(SettingsFile, AWriteThatFailsShowsBothBoxesAndStopsAtThatKey) {
     EXPECT_EQ(boxes[1].style, static_cast<UINT>(MB_OK));
     EXPECT_FALSE(clock.Screen().Beeps().empty());
     EXPECT_TRUE(std::filesystem::is_directory(clock.SettingsPath()));
+    // Each save stopped at its first key, which failed.
+    const ProfileWrite failed{"IntervalTime", false};
+    EXPECT_EQ(ProfileWrites(), (std::vector<ProfileWrite>{failed, failed}));
 }
 
 // A disk that fills up in the middle of a save: the file may not grow

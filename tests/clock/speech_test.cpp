@@ -157,7 +157,10 @@ TEST(VolumeOverride, TheSpokenTimePlaysAtTheClocksLevel) {
     });
     clock.Sound().Clear();
     clock.Call([] { AnnounceTime(9, 0); });
-    for (const auto& sound : clock.Sound().played()) EXPECT_EQ(sound.level, (uint32_t)MAKELONG(13107, 13107));
+    const auto played = clock.Sound().played();
+    ASSERT_EQ(played.size(), clock.SoundRequests().size()) << "every fragment of the phrase is heard";
+    ASSERT_GE(played.size(), 3u);
+    for (const auto& sound : played) EXPECT_EQ(sound.level, (uint32_t)MAKELONG(13107, 13107)) << sound.name;
     clock.Call([] {
         DWORD volume = 0;
         waveOutGetVolume(0, &volume);

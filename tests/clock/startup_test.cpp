@@ -40,7 +40,9 @@ TEST(Startup, SpeakAndQuitAnnouncesOnceAndLeavesTheFileAsCreationWroteIt) {
     ASSERT_TRUE(clock.Finished());
     EXPECT_EQ(clock.ExitCode(), 0);
     EXPECT_EQ(clock.SoundRequests(), (Names{"WPRETIME", "WCLKPM", "WCLK01H", "WCLK40", "WCLK07M", "WCLK_DESU"}));
-    EXPECT_NE(clock.ReadSettings().find("IntervalTime=30\r\n"), std::string::npos);
+    // Creation's save, every key with its default; no second save at the end
+    // (it would have written where the icon was).
+    EXPECT_EQ(clock.ReadSettings(), FirstStartFile());
     EXPECT_TRUE(clock.Screen().MessageBoxes().empty());
 }
 
@@ -112,13 +114,26 @@ TEST(Startup, TheRestoredIconIsInPlaceWhenItFirstShows) {
     EXPECT_EQ(rect.top, 300);
 }
 
+// The icon stands where an icon with no place of its own goes: the first
+// free slot, which a window made an icon in its stead takes.
 TEST(Startup, APositionOfMinus32IsNoPosition) {
     ClockHarness clock;
-    clock.WriteSettings(SettingsFile({"IntervalTime=30", "RestorePosition=1", "IconPosX=-32", "IconPosY=0"}));
+    clock.WriteSettings(SettingsFile({"IntervalTime=30", "RestorePosition=1", "IconPosX=-32", "IconPosY=5"}));
     clock.Start("-N");
-    RECT rect;
-    GetWindowRect(MainWindow, &rect);
-    EXPECT_NE(rect.left, -32);
+    RECT icon, probe;
+    GetWindowRect(MainWindow, &icon);
+    EXPECT_NE(icon.left, -32);
+    EXPECT_NE(icon.top, 5);
+    clock.Call([&] {
+        win16::testing::RegisterProgramClass("Probe", DefWindowProc);
+        ShowWindow(MainWindow, SW_HIDE);
+        HWND window = CreateWindow("Probe", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, hInst, NULL);
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
+        GetWindowRect(window, &probe);
+        DestroyWindow(window);
+    });
+    EXPECT_EQ(icon.left, probe.left);
+    EXPECT_EQ(icon.top, probe.top);
 }
 
 TEST(MainWindow, RequestsToSpeakAnnounceTheTimeAndTheWindowStaysAnIcon) {

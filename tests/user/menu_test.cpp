@@ -1,6 +1,6 @@
-// Menus as data: the system menu, a clock's additions to it, and the menu
+// Menus as data: the system menu, a program's changes to it, and the menu
 // functions' answers.
-#include "kernel/cp932.h"
+#include "testing/menu_items.h"
 #include "user_fixture.h"
 
 namespace user_test {
@@ -8,29 +8,9 @@ namespace {
 
 class MenuTest : public UserTest {};
 
-std::string Cp932(const char* utf8) { return win16::cp932::FromUtf8(utf8).value(); }
-
-struct Item {
-    UINT id;
-    std::string text;  // UTF-8
-    UINT state;
-
-    bool operator==(const Item&) const = default;
-};
-
-void PrintTo(const Item& item, std::ostream* os) { *os << "{" << item.id << ", \"" << item.text << "\", " << item.state << "}"; }
-
-std::vector<Item> Items(HMENU menu) {
-    std::vector<Item> items;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[64];
-        GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
-        items.push_back(Item{GetMenuItemID(menu, i), win16::cp932::ToUtf8(text), GetMenuState(menu, i, MF_BYPOSITION)});
-    }
-    return items;
-}
-
-const Item kSeparator{0, "", MF_SEPARATOR};
+using Item = win16::testing::MenuItem;
+using win16::testing::MenuItems;
+const Item kSeparator = win16::testing::kMenuSeparator;
 
 TEST_F(MenuTest, TheStandardSystemMenu) {
     const HWND hwnd = MakeTopLevel();
@@ -41,59 +21,36 @@ TEST_F(MenuTest, TheStandardSystemMenu) {
         {SC_MAXIMIZE, "最大表示(&X)", MF_ENABLED},        kSeparator,
         {SC_CLOSE, "閉じる(&C)\tAlt+F4", MF_ENABLED},     kSeparator,
         {SC_TASKLIST, "切り替え(&W)...\tCtrl+Esc", MF_ENABLED}};
-    EXPECT_EQ(Items(menu), expected);
+    EXPECT_EQ(MenuItems(menu), expected);
     EXPECT_EQ(GetSystemMenu(hwnd, FALSE), menu) << "the window keeps its copy";
     EXPECT_NE(GetSystemMenu(MakeTopLevel(), FALSE), menu) << "each window has its own";
 }
 
-// What a clock does to its system menu when it is created.
-void AddClockItems(HWND hwnd) {
-    const HMENU m = GetSystemMenu(hwnd, FALSE);
-    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
-    const char* alarms[] = {"アラーム１ ...", "アラーム２ ...", "アラーム３ ...", "アラーム４ ...", "アラーム５ ..."};
-    for (int i = 0; i < 5; ++i) AppendMenu(m, MF_STRING, 2144 + 16 * i, Cp932(alarms[i]).c_str());
-    AppendMenu(m, MF_STRING, 2416, Cp932("全アラームの保留").c_str());
-    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(m, MF_STRING, 2096, Cp932("インターバル設定 ...").c_str());
-    AppendMenu(m, MF_STRING, 2112, Cp932("その他の設定 ...").c_str());
-    AppendMenu(m, MF_STRING, 2064, Cp932("のぞについて ...").c_str());
-    for (UINT command : {SC_RESTORE, SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE}) EXPECT_TRUE(DeleteMenu(m, command, MF_BYCOMMAND));
-    InsertMenu(m, 0, MF_BYPOSITION | MF_STRING, SC_RESTORE, Cp932("時刻を聞く").c_str());
-    AppendMenu(m, MF_STRING, 2400, Cp932("ヘルプ").c_str());
-    DrawMenuBar(hwnd);
-}
-
-TEST_F(MenuTest, AClockBuildsItsSystemMenu) {
+// What a program does to its system menu: items added, the system's own
+// deleted by command, one inserted at the top; check marks; a revert.
+TEST_F(MenuTest, AProgramChangesItsSystemMenuAndRevertsIt) {
     const HWND hwnd = MakeTopLevel();
-    AddClockItems(hwnd);
     const HMENU m = GetSystemMenu(hwnd, FALSE);
-    EXPECT_EQ(CheckMenuItem(m, 2160, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
-    EXPECT_EQ(CheckMenuItem(m, 2416, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
-    EXPECT_EQ(CheckMenuItem(m, 2416, MF_BYCOMMAND | MF_CHECKED), MF_CHECKED);
-    EXPECT_EQ(CheckMenuItem(m, 2416, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
-    EXPECT_EQ(CheckMenuItem(m, 2416, MF_BYCOMMAND | MF_UNCHECKED), MF_UNCHECKED);
-    EXPECT_EQ(CheckMenuItem(m, 2304, MF_BYCOMMAND | MF_CHECKED), -1) << "no such item";
-
+    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(m, MF_STRING, 0x0960, "Own");
+    for (UINT command : {SC_RESTORE, SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE}) EXPECT_TRUE(DeleteMenu(m, command, MF_BYCOMMAND));
+    EXPECT_FALSE(DeleteMenu(m, SC_SIZE, MF_BYCOMMAND)) << "gone already";
+    InsertMenu(m, 0, MF_BYPOSITION | MF_STRING, SC_RESTORE, "Top");
+    DrawMenuBar(hwnd);
+    EXPECT_EQ(CheckMenuItem(m, 0x0960, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(CheckMenuItem(m, 0x0960, MF_BYCOMMAND | MF_CHECKED), MF_CHECKED);
+    EXPECT_EQ(CheckMenuItem(m, 0x0960, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(CheckMenuItem(m, 0x0970, MF_BYCOMMAND | MF_CHECKED), -1) << "no such item";
     const std::vector<Item> expected{
-        {SC_RESTORE, "時刻を聞く", 0},
+        {SC_RESTORE, "Top", 0},
         {SC_MOVE, "移動(&M)", 0},
         kSeparator,
         {SC_CLOSE, "閉じる(&C)\tAlt+F4", 0},
         kSeparator,
         {SC_TASKLIST, "切り替え(&W)...\tCtrl+Esc", 0},
         kSeparator,
-        {2144, "アラーム１ ...", 0},
-        {2160, "アラーム２ ...", MF_CHECKED},
-        {2176, "アラーム３ ...", 0},
-        {2192, "アラーム４ ...", 0},
-        {2208, "アラーム５ ...", 0},
-        {2416, "全アラームの保留", 0},
-        kSeparator,
-        {2096, "インターバル設定 ...", 0},
-        {2112, "その他の設定 ...", 0},
-        {2064, "のぞについて ...", 0},
-        {2400, "ヘルプ", 0}};
-    EXPECT_EQ(Items(m), expected);
+        {0x0960, "Own", 0}};
+    EXPECT_EQ(MenuItems(m), expected);
     EXPECT_EQ(Headless().MenuRedraws(hwnd), 1);
 
     // Reverting drops the copy; the next one is the standard menu again.

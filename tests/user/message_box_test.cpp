@@ -245,6 +245,22 @@ TEST_F(OpenBoxTest, TheKeyboardAnswers) {
     }
 }
 
+// A box that only an answer closes greys 閉じる in its system menu.
+TEST_F(OpenBoxTest, ABoxWithoutCancelOffersNoClose) {
+    const struct {
+        UINT style;
+        bool closable;
+    } cases[] = {{MB_OK, true}, {MB_OKCANCEL, true}, {MB_YESNOCANCEL, true}, {MB_YESNO, false}, {MB_ABORTRETRYIGNORE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        const HWND box = Open(c.style);
+        ASSERT_NE(box, 0);
+        const UINT close = GetMenuState(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        EXPECT_EQ((close & MF_GRAYED) == 0, c.closable);
+        Key(VK_RETURN);
+    }
+}
+
 TEST_F(OpenBoxTest, AClickAnswersWhenReleasedOnTheSameButton) {
     const HWND box = Open(MB_YESNO);
     RECT yes, no;

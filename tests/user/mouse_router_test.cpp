@@ -169,6 +169,22 @@ TEST_F(MouseRouterTest, ThePressGoesToTheChildUnderItUnlessTheChildIsDisabled) {
     EXPECT_EQ(got[0].lParam, MAKELPARAM(23, 24));
 }
 
+// An icon shows none of its children: a press on it is the icon's, a
+// non-client press on its "caption", wherever its children would lie.
+TEST_F(MouseRouterTest, AnIconsChildrenGetNoPress) {
+    const HWND top = Top("Plain");
+    CreateWindow("Plain", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400, top, 0, win16::kAppInstance, nullptr);
+    ShowWindow(top, SW_SHOWMINNOACTIVE);
+    RECT icon;
+    GetWindowRect(top, &icon);
+    Click(top, POINT{icon.left + 10, icon.top + 10}, 1000);
+    const std::vector<MSG> got = Mouse();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].hwnd, top);
+    EXPECT_EQ(got[0].message, static_cast<UINT>(WM_NCLBUTTONDOWN));
+    EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(HTCAPTION));
+}
+
 TEST_F(MouseRouterTest, ADisabledWindowGetsNothingAndItsModalBoxIsBroughtForward) {
     const HWND top = Top("Plain");
     EnableWindow(top, FALSE);

@@ -38,7 +38,7 @@ struct IconProgram {
                 return DefWindowProc(hwnd, msg, wParam, lParam);
             case WM_NCLBUTTONDBLCLK:
                 ++double_clicks;
-                return 0;
+                return IsIconic(hwnd) ? 0 : DefWindowProc(hwnd, msg, wParam, lParam);
             default:
                 return DefWindowProc(hwnd, msg, wParam, lParam);
         }
@@ -158,6 +158,43 @@ TEST_F(PopupMenuTest, APressElsewhereLeavesItAndGoesOnThere) {
     EXPECT_FALSE(runner_.Headless().MenuOpen());
     EXPECT_EQ(IconProgram::double_clicks, 1);
     EXPECT_TRUE(IconProgram::commands.empty());
+}
+
+// A captioned window's menu drops from below its system-menu box, so a
+// second click on the box lands there: a double click, which closes.
+TEST_F(PopupMenuTest, ADoubleClickOnTheSystemMenuBoxCloses) {
+    HWND dialog = 0;
+    runner_.Call([&] {
+        dialog = CreateWindow("IconProgram", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 200, 100, 0,
+                              0, win16::kAppInstance, nullptr);
+    });
+    RECT window;
+    GetWindowRect(dialog, &window);
+    const POINT box{window.left + 6, window.top + 8};
+    ASSERT_EQ(SendMessage(dialog, WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y)), HTSYSMENU);
+    runner_.Headless().HoldNextMenu();
+    Click(dialog, box, 1000);
+    ASSERT_TRUE(runner_.Headless().MenuOpen());
+    RECT menu, client;
+    GetWindowRect(FindWindow("#32768", nullptr), &menu);
+    GetClientRect(dialog, &client);
+    POINT client_origin{0, 0};
+    ClientToScreen(dialog, &client_origin);
+    EXPECT_EQ(menu.top, client_origin.y) << "below the caption";
+    EXPECT_EQ(menu.left, window.left + (window.right - window.left - client.right) / 2) << "inside the frame";
+    Click(dialog, box, 1200);
+    EXPECT_FALSE(runner_.Headless().MenuOpen());
+    EXPECT_EQ(IconProgram::commands, (std::vector<UINT>{SC_CLOSE}));
+
+    // A slower second click on the box only closes its menu.
+    runner_.Headless().HoldNextMenu();
+    Click(dialog, box, 5000);
+    ASSERT_TRUE(runner_.Headless().MenuOpen());
+    const size_t menus = runner_.Headless().Menus().size();
+    Click(dialog, box, 6000);
+    EXPECT_FALSE(runner_.Headless().MenuOpen());
+    EXPECT_EQ(runner_.Headless().Menus().size(), menus) << "no menu opened again";
+    EXPECT_EQ(IconProgram::commands, (std::vector<UINT>{SC_CLOSE}));
 }
 
 TEST_F(PopupMenuTest, AltSpaceOpensTheIconsMenuWithItsFirstItemLit) {

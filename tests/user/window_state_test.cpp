@@ -265,6 +265,72 @@ TEST_F(WindowStateTest, EnableWindowReportsThePreviousState) {
     EXPECT_FALSE(GetWindowLong(hwnd, GWL_STYLE) & WS_DISABLED);
 }
 
+// The system menu greys what the window's styles and state do not allow,
+// as Windows 3.1 did, and DefWindowProc refuses those commands whoever
+// sends them.
+struct SystemMenuCase {
+    const char* name;
+    DWORD style;
+    int show;
+    UINT enabled;  // of SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, one bit each in that order
+};
+
+constexpr UINT kStyledCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE};
+constexpr UINT kRestore = 1, kMove = 2, kSize = 4, kMinimize = 8, kMaximize = 16;
+
+TEST_F(WindowStateTest, TheSystemMenuGreysWhatTheStylesDoNotAllow) {
+    const DWORD dialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    const SystemMenuCase cases[] = {
+        {"a dialog", dialog, SW_SHOWNORMAL, kMove},
+        {"a dialog with a sizing frame", dialog | WS_THICKFRAME, SW_SHOWNORMAL, kMove | kSize},
+        {"a main window", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, kMove | kSize | kMinimize | kMaximize},
+        {"a main window made an icon", WS_OVERLAPPEDWINDOW, SW_SHOWMINIMIZED, kRestore | kMove | kMaximize},
+        {"a main window maximised", WS_OVERLAPPEDWINDOW, SW_SHOWMAXIMIZED, kRestore | kMinimize},
+        {"a window with a maximise box only", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, SW_SHOWNORMAL,
+         kMove | kMaximize},
+    };
+    for (const SystemMenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND hwnd = MakeTopLevel("styled", c.style);
+        ShowWindow(hwnd, c.show);
+        const HMENU menu = GetSystemMenu(hwnd, FALSE);
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);  // opened and left at once
+        ASSERT_FALSE(Headless().MenuOpen());
+        for (size_t i = 0; i < std::size(kStyledCommands); ++i) {
+            const bool allowed = (c.enabled & (1u << i)) != 0;
+            EXPECT_EQ(GetMenuState(menu, kStyledCommands[i], MF_BYCOMMAND) & MF_GRAYED, allowed ? 0u : MF_GRAYED)
+                << "item " << i;
+        }
+        EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, 0u) << "closing is always there";
+        const bool iconic = IsIconic(hwnd) != 0, zoomed = IsZoomed(hwnd) != 0;
+        if (!(c.enabled & kMinimize)) {
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            EXPECT_EQ(IsIconic(hwnd) != 0, iconic) << "SC_MINIMIZE refused";
+        }
+        if (!(c.enabled & kMaximize)) {
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            EXPECT_EQ(IsZoomed(hwnd) != 0, zoomed) << "SC_MAXIMIZE refused";
+        }
+        if (!(c.enabled & kRestore)) {
+            RECT before, after;
+            GetWindowRect(hwnd, &before);
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            GetWindowRect(hwnd, &after);
+            EXPECT_EQ(after.right - after.left, before.right - before.left) << "SC_RESTORE refused";
+        }
+        DestroyWindow(hwnd);
+    }
+    // What is allowed is done.
+    const HWND hwnd = MakeTopLevel("allowed", WS_OVERLAPPEDWINDOW);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hwnd));
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(hwnd));
+}
+
 TEST_F(WindowStateTest, PressingOnAnIconOpensItsSystemMenuOrDragsIt) {
     const HWND hwnd = MakeTopLevel();
     ShowWindow(hwnd, SW_SHOWMINIMIZED);

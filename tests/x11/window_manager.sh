@@ -45,3 +45,14 @@ offers_no_minimize() {  # window
     functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= 0x[0-9a-f]*, \(0x[0-9a-f]*\),.*/\1/p')
     [ -n "$functions" ] && [ $((functions & 0x18)) -eq 0 ]
 }
+
+# A manager lists its windows from the bottom up; on a bare server
+# xwininfo lists the root's children from the top down.
+topmost_of_two() {
+    one=$(printf '0x%x' "$1"); two=$(printf '0x%x' "$2")
+    if xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q 'window id'; then
+        xprop -root _NET_CLIENT_LIST_STACKING | tr ', ' '\n\n' | grep -x -e "$one" -e "$two" | tail -n 1
+    else
+        xwininfo -root -children | grep -o -e "$one" -e "$two" | head -n 1
+    fi
+}

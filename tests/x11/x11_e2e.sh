@@ -274,16 +274,6 @@ BOX=$(xdotool search --sync --class '^#32770$' | head -n 1)
 eventually viewable "$BOX"
 sleep 0.3
 check "a box that came up by itself leaves the keyboard to the other program" test "$(xdotool getwindowfocus)" = "$OTHER"
-# A manager lists its windows from the bottom up; on a bare server
-# xwininfo lists the root's children from the top down.
-topmost_of_two() {
-    one=$(printf '0x%x' "$1"); two=$(printf '0x%x' "$2")
-    if xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q 'window id'; then
-        xprop -root _NET_CLIENT_LIST_STACKING | tr ', ' '\n\n' | grep -x -e "$one" -e "$two" | tail -n 1
-    else
-        xwininfo -root -children | grep -o -e "$one" -e "$two" | head -n 1
-    fi
-}
 check "and stands above it" test "$(topmost_of_two "$BOX" "$OTHER")" = "$(printf '0x%x' "$BOX")"
 xdotool key n
 sleep 0.3

@@ -55,12 +55,14 @@ std::optional<std::string> ViewerPath() {
 
 // An installed program keeps its help in its data directory, not beside
 // itself: PREFIX/share/<module>/ for a program in PREFIX/bin, then the
-// data directories of $XDG_DATA_DIRS.
+// data directories of $XDG_DATA_DIRS. A program that is not installed (its
+// build tree, a copy) has only what lies beside it, whatever is installed.
 std::optional<std::string> InstalledHelpFile(const std::string& wanted) {
+    const std::optional<kernel::InstalledLayout> layout = ProgramLayout();
+    if (!layout) return std::nullopt;
     const std::string name = wanted.substr(wanted.rfind('/') + 1);
     const std::string module = kernel::ModuleName();
-    std::vector<std::string> directories;
-    if (const auto layout = ProgramLayout()) directories.push_back(layout->data_directory);
+    std::vector<std::string> directories{layout->data_directory};
     const char* xdg = std::getenv("XDG_DATA_DIRS");
     std::string list = xdg != nullptr && *xdg != '\0' ? xdg : "/usr/local/share:/usr/share";
     for (size_t start = 0; start <= list.size();) {

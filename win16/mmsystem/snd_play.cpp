@@ -4,6 +4,7 @@
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/profile_store.h"
+#include "kernel/task_block.h"
 #include "kernel/time_source.h"
 #include "mmsystem/active_sound.h"
 #include "mmsystem/memory_image.h"
@@ -41,6 +42,8 @@ void Announce(ActiveSound& active, const SoundRequestRecord& request) {
 
 BOOL WINAPI sndPlaySound(LPCSTR lpszSoundName, UINT wFlags) {
     using namespace win16::mmsystem;
+    // A synchronous sound blocks the task: what it drew shows first.
+    if (lpszSoundName != nullptr && (wFlags & SND_ASYNC) == 0) win16::kernel::BeforeTaskBlocks();
     return WithActiveSound([&](ActiveSound& active) -> BOOL {
         const std::string name = RequestName(lpszSoundName, wFlags);
         Announce(active, {win16::Time().MonotonicMs(), wFlags, name});

@@ -15,10 +15,19 @@ bool IsInside(HWND hwnd, HWND ancestor) {
     return false;
 }
 
-void RaiseActive(HWND hwnd) {
-    Ctx().windows.Restack(hwnd, HWND_TOP);
-    Screen().WindowRaised(hwnd);
+// A window that a modal box or dialog has disabled hands the activation on
+// to it (its last active pop-up), as a click on it does; so does one beneath
+// a box that opened after it and waits for its answer, which keeps the
+// keyboard as a box does (a click still reaches what it lands on).
+HWND ActivationTaker(HWND hwnd) {
+    const Window* w = FindWindowObject(hwnd);
+    if (w == nullptr || w->IsChild()) return hwnd;
+    if (!w->Enabled()) return GetLastActivePopup(hwnd);
+    const HWND newer = NewerModalAbove(hwnd);
+    return newer != 0 ? newer : hwnd;
 }
+
+}  // namespace
 
 bool IsOwnedBy(const Window* w, HWND owner) {
     while (w != nullptr && w->owner != 0) {
@@ -28,8 +37,6 @@ bool IsOwnedBy(const Window* w, HWND owner) {
     return false;
 }
 
-}  // namespace
-
 // The state changes before the messages go out, so that a window that
 // activates another from its WM_ACTIVATE (handing activation on to a
 // window it owns) is not overridden afterwards.
@@ -38,8 +45,9 @@ void Activate(HWND hwnd) {
     const HWND old = state.active;
     // An icon title stands for its icon and is never active itself.
     if (hwnd != 0 && (FindWindowObject(hwnd) == nullptr || IsIconTitleWindow(hwnd))) return;
+    hwnd = ActivationTaker(hwnd);
     if (hwnd == old) {
-        if (hwnd != 0) RaiseActive(hwnd);
+        if (hwnd != 0) RaiseTopLevel(hwnd);
         return;
     }
     state.active = hwnd;
@@ -50,7 +58,7 @@ void Activate(HWND hwnd) {
     if (hwnd == 0 || state.active != hwnd || !IsLocalWindow(hwnd)) return;
     // An active icon has no focus: its keys come to it as WM_SYSKEYDOWN.
     if (IsIconic(hwnd) && state.focus != 0 && TopLevelOf(state.focus) != hwnd) SetFocus(0);
-    RaiseActive(hwnd);
+    RaiseTopLevel(hwnd);
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, IsIconic(hwnd)));
 }

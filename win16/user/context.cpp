@@ -1,8 +1,12 @@
 #include "user/context.h"
 
+#include <vector>
+
 #include "backend/headless/headless_presentation.h"
+#include "kernel/task_block.h"
 #include "user/control_classes.h"
 #include "user/window_ops.h"
+#include "user/window_surface.h"
 
 namespace win16::user {
 namespace {
@@ -32,6 +36,11 @@ void MakeDesktop(UserContext& ctx) {
     ctx.desktop = ctx.windows.Add(std::move(desktop), /*stacked=*/false);
 }
 
+// What was drawn through a DC still held shows before the task blocks.
+void PresentEveryWindow() {
+    for (HWND top : std::vector<HWND>(Current()->windows.TopLevel())) PresentSurfaceOf(top);
+}
+
 }  // namespace
 
 UserContext::UserContext(std::unique_ptr<Presentation> backend) : presentation(std::move(backend)) {}
@@ -43,9 +52,13 @@ void StartUser(UserConfig config) {
     MakeDesktop(*Current());
     RegisterIconTitleClass();
     RegisterControlClasses();
+    kernel::SetBeforeBlockingHook(PresentEveryWindow);
 }
 
-void StopUser() { Current().reset(); }
+void StopUser() {
+    kernel::SetBeforeBlockingHook(nullptr);
+    Current().reset();
+}
 
 UserContext& Ctx() {
     if (!Current()) StartUser();

@@ -57,8 +57,11 @@ LRESULT HitTest(const Window& w, POINT p) {
     return HTBORDER;
 }
 
+// What the window's styles do not allow is refused, whoever asks.
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    switch (wParam & 0xFFF0) {
+    const UINT command = wParam & 0xFFF0;
+    if (!SystemCommandAllowed(hwnd, command)) return 0;
+    switch (command) {
         case SC_CLOSE:
             SendMessage(hwnd, WM_CLOSE, 0, 0);
             break;
@@ -69,13 +72,13 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             ShowWindow(hwnd, SW_SHOWMAXIMIZED);
             break;
         case SC_RESTORE:
-            if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+            ShowWindow(hwnd, SW_RESTORE);
             break;
         case SC_MOVE:
             TrackMove(hwnd, wParam, PointFrom(lParam));
             break;
         case SC_SIZE:
-            if (!IsIconic(hwnd) && !IsZoomed(hwnd)) Screen().SizeByHost(hwnd, wParam & 0x000F);
+            Screen().SizeByHost(hwnd, wParam & 0x000F);
             break;
         case SC_MOUSEMENU:
             TrackSystemMenu(hwnd, PointFrom(lParam));

@@ -140,6 +140,14 @@ bool Ended(HWND dialog) {
     return state == nullptr || state->result.has_value();
 }
 
+// The keys of another dialog open beside this one (a modeless notice) go
+// through that dialog's manager, so that its Enter and Tab work whichever
+// loop runs.
+HWND KeyboardDialog(HWND running, const MSG& message) {
+    const HWND top = TopLevelOf(message.hwnd);
+    return top != running && FindDialog(top) != nullptr ? top : running;
+}
+
 void EnableOwnerAgain(HWND dialog) {
     DialogState* state = FindDialog(dialog);
     if (state == nullptr || state->disabled_owner == 0) return;
@@ -163,8 +171,9 @@ int RunDialogBox(HINSTANCE instance, const DialogTemplate& t, HWND owner_window,
     // A modal dialog shows whether its template says WS_VISIBLE or not.
     if (!Ended(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     if (shown && !Ended(dialog)) shown(dialog);
+    if (DialogState* state = FindDialog(dialog)) state->awaiting_answer = true;
     RunModalLoop([dialog] { return Ended(dialog); },
-                 [dialog](MSG& message) { return IsDialogMessage(dialog, &message) != FALSE; });
+                 [dialog](MSG& message) { return IsDialogMessage(KeyboardDialog(dialog, message), &message) != FALSE; });
     const DialogState* state = FindDialog(dialog);
     const int result = state != nullptr ? state->result.value_or(0) : 0;
     EnableOwnerAgain(dialog);

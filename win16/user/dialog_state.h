@@ -17,6 +17,7 @@ struct DialogState {
     HWND shown_default = 0;  // the push button drawn as the default now
     std::optional<int> result;  // set by EndDialog
     HWND disabled_owner = 0;  // a modal dialog's owner, enabled again by EndDialog
+    bool awaiting_answer = false;  // a modal box or dialog whose loop runs
 };
 
 // The dialog's state; nullptr for a window that is no dialog.

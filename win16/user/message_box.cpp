@@ -144,6 +144,13 @@ void MoveControl(HWND control, const RECT& r) {
     MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
 }
 
+// Esc, the close box and Alt+F4 answer a box with Cancel, or with OK where
+// OK is all it has.
+bool Closable(UINT style) {
+    const std::vector<int> answers = MessageBoxButtons(style);
+    return (style & MB_TYPEMASK) == MB_OK || std::find(answers.begin(), answers.end(), IDCANCEL) != answers.end();
+}
+
 // The box in the middle of the screen, its controls where the layout says,
 // the focus on the default button.
 BOOL PlaceBox(HWND box, const OpenBox& open) {
@@ -160,6 +167,8 @@ BOOL PlaceBox(HWND box, const OpenBox& open) {
         MoveControl(child, icon ? open.layout.icon : open.layout.text);
         if (icon) SendMessage(child, STM_SETICON, open.icon, 0);
     }
+    // A box with no way out but an answer offers no 閉じる either.
+    if (!Closable(open.request->style)) EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     SendMessage(box, WM_NEXTDLGCTL, GetDlgItem(box, DefaultAnswer(open.request->style)), TRUE);
     return FALSE;
 }

@@ -78,12 +78,14 @@ void BringModalForward(HWND disabled) {
 MouseRouter::MouseRouter(std::function<void(HWND)> on_disabled_press) : on_disabled_press_(std::move(on_disabled_press)) {}
 
 // The deepest visible and enabled window under the point, as WindowFromPoint
-// finds it: a disabled child leaves the click to its parent.
+// finds it: a disabled child leaves the click to its parent, and an icon
+// shows no children at all.
 HWND MouseRouter::TargetAt(HWND top, POINT screen) const {
     HWND found = top;
     for (;;) {
         const Window* w = FindWindowObject(found);
         if (w == nullptr) return 0;
+        if (w->Minimized()) return found;
         HWND deeper = 0;
         for (HWND child : w->children) {
             const Window* c = FindWindowObject(child);

@@ -4,6 +4,7 @@
 
 #include "kernel/cp932.h"
 #include "user/context.h"
+#include "user/metrics.h"
 #include "user/popup_menu.h"
 
 namespace win16::user {
@@ -31,7 +32,50 @@ bool Chosable(HMENU menu, UINT command) {
     return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP));
 }
 
+// The items whose state follows the window's style and state.
+constexpr UINT kStyledCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE};
+
+void GreyByStyle(HWND hwnd, HMENU menu) {
+    for (UINT command : kStyledCommands) {
+        const UINT state = SystemCommandAllowed(hwnd, command) ? MF_ENABLED : MF_GRAYED;
+        EnableMenuItem(menu, command, MF_BYCOMMAND | state);
+    }
+}
+
+// A window's menu drops from below its system-menu box, wherever the click
+// or the key came; an icon's stands on the icon (TrackPopup sees to that).
+POINT MenuPoint(HWND hwnd, POINT asked) {
+    const Window* w = FindWindowObject(hwnd);
+    if (w == nullptr || w->Minimized() || (w->style & WS_CAPTION) != WS_CAPTION) return asked;
+    const RECT window = WindowRectOnScreen(*w);
+    const RECT client = ClientAreaInWindow(*w);
+    return POINT{window.left + client.left, window.top + client.top};
+}
+
+// A press on the box whose menu is open closes the menu and is spent
+// there, as in 3.1: the menu does not open again. The second press of a
+// double click goes on, and closes the window.
+void DropPressOnBox(HWND hwnd) {
+    MSG press;
+    if (PeekMessage(&press, hwnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE) && press.wParam == HTSYSMENU)
+        PeekMessage(&press, hwnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE);
+}
+
 }  // namespace
+
+bool SystemCommandAllowed(HWND hwnd, UINT command) {
+    const Window* w = FindWindowObject(hwnd);
+    if (w == nullptr) return false;
+    const bool icon = w->Minimized(), maximized = w->Maximized();
+    switch (command) {
+        case SC_RESTORE: return icon || maximized;
+        case SC_MOVE: return !maximized;
+        case SC_SIZE: return (w->style & WS_THICKFRAME) && !icon && !maximized;
+        case SC_MINIMIZE: return (w->style & WS_MINIMIZEBOX) && !icon;
+        case SC_MAXIMIZE: return (w->style & WS_MAXIMIZEBOX) && !maximized;
+        default: return true;
+    }
+}
 
 HMENU MakeStandardSystemMenu() {
     const HMENU menu = CreatePopupMenu();
@@ -49,10 +93,12 @@ HMENU MakeStandardSystemMenu() {
 void TrackSystemMenu(HWND hwnd, POINT screen_point, bool by_keyboard) {
     const HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (menu == 0) return;
+    GreyByStyle(hwnd, menu);
     SendMessage(hwnd, WM_INITMENU, menu, 0);
     SendMessage(hwnd, WM_INITMENUPOPUP, menu, MAKELPARAM(0, TRUE));
     if (!IsLocalWindow(hwnd) || !IsMenu(menu)) return;
-    const UINT choice = TrackPopup(hwnd, menu, screen_point, by_keyboard ? MenuOpening::kByKeyboard : MenuOpening::kByMouse);
+    const UINT choice = TrackPopup(hwnd, menu, MenuPoint(hwnd, screen_point), by_keyboard ? MenuOpening::kByKeyboard : MenuOpening::kByMouse);
+    if (IsLocalWindow(hwnd)) DropPressOnBox(hwnd);
     // The menu has closed before its command goes out.
     if (choice != 0 && IsLocalWindow(hwnd) && Chosable(menu, choice)) {
         PostMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(choice), MAKELPARAM(screen_point.x, screen_point.y));

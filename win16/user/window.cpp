@@ -13,6 +13,7 @@ HWND WindowTable::Add(std::unique_ptr<Window> window, bool stacked) {
     const HWND hwnd = handles_.Allocate();
     if (hwnd == 0) return 0;
     window->handle = hwnd;
+    window->serial = ++created_;
     Window& w = *window;
     if (w.update.Pending()) ++to_paint_;
     windows_.emplace(hwnd, std::move(window));

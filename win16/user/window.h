@@ -5,6 +5,7 @@
 // procedure may destroy the window. Look the handle up again instead.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct UpdateState {
 
 struct Window {
     HWND handle = 0;
+    uint64_t serial = 0;  // the order of creation: a later window has a higher one
     WindowClass* window_class = nullptr;
     WNDPROC proc = nullptr;
     DWORD style = 0;  // WS_VISIBLE, WS_DISABLED, WS_MINIMIZE and WS_MAXIMIZE tell its state
@@ -102,6 +104,7 @@ private:
     HandleAllocator& handles_;
     std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
     std::vector<HWND> top_level_;
+    uint64_t created_ = 0;
     size_t to_paint_ = 0;  // windows whose update state is pending
 };
 

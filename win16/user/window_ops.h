@@ -28,6 +28,18 @@ void Activate(HWND hwnd);
 // Called when the active window hides, minimizes or goes: activates the
 // next visible, enabled, non-minimized top-level window (or none).
 void ActivateNextAfter(HWND leaving);
+// Whether `owner` owns the window, directly or through its owners.
+bool IsOwnedBy(const Window* w, HWND owner);
+
+// Raises a top-level window to the top, on USER's stack and the screen,
+// yet never over a modal box or dialog that opened after it and waits for
+// the user's answer: such a raise (a notice that pulls itself forward
+// every second) stops beneath it.
+void RaiseTopLevel(HWND hwnd);
+// The topmost of such boxes and dialogs, beneath which a raise of the
+// window stops; 0 for none.
+HWND NewerModalAbove(HWND hwnd);
+
 // Drops the focus when it lies in `hwnd` or its children.
 void ReleaseFocusFrom(HWND hwnd);
 

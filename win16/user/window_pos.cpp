@@ -29,6 +29,10 @@ void Complete(const Window& w, WINDOWPOS& wp) {
 void Restack(Window& w, HWND insert_after) {
     if (insert_after == HWND_TOPMOST) w.ex_style |= WS_EX_TOPMOST;
     if (insert_after == HWND_NOTOPMOST) w.ex_style &= ~WS_EX_TOPMOST;
+    if (RaisesToTop(insert_after) && !w.IsChild()) {
+        RaiseTopLevel(w.handle);
+        return;
+    }
     Ctx().windows.Restack(w.handle, insert_after);
     if (RaisesToTop(insert_after)) Screen().WindowRaised(w.handle);
 }
@@ -79,7 +83,10 @@ void ApplyActivation(HWND hwnd, const PosChange& change, UINT flags) {
         ReleaseFocusFrom(hwnd);
     }
     const Window* w = FindWindowObject(hwnd);
-    if (w != nullptr && !(flags & SWP_NOACTIVATE) && !w->IsChild() && w->Visible()) Activate(hwnd);
+    // A raise that stopped beneath a box waiting for its answer leaves the
+    // keyboard with the box.
+    if (w != nullptr && !(flags & SWP_NOACTIVATE) && !w->IsChild() && w->Visible() && NewerModalAbove(hwnd) == 0)
+        Activate(hwnd);
 }
 
 }  // namespace

@@ -115,6 +115,27 @@ void HeadlessPresentation::WindowCreated(HWND) {}
 void HeadlessPresentation::WindowDestroyed(HWND hwnd) {
     raises_.erase(hwnd);
     menu_redraws_.erase(hwnd);
+    shown_.erase(hwnd);
+}
+
+// Only the damage is copied, as a screen is only sent the damage.
+void HeadlessPresentation::WindowPixelsChanged(HWND hwnd) {
+    user::Window* w = user::FindWindowObject(hwnd);
+    if (w == nullptr || !w->surface) return;
+    const RECT damage = w->surface->TakeDamage();
+    if (!keep_shown_) return;
+    std::unique_ptr<gdi::Surface>& shown = shown_[hwnd];
+    const gdi::Surface& drawn = *w->surface;
+    if (!shown) shown = std::make_unique<gdi::Surface>(drawn.Width(), drawn.Height());
+    if (shown->Width() != drawn.Width() || shown->Height() != drawn.Height()) shown->Resize(drawn.Width(), drawn.Height());
+    for (int y = std::max<int>(damage.top, 0); y < std::min<int>(damage.bottom, drawn.Height()); ++y)
+        for (int x = std::max<int>(damage.left, 0); x < std::min<int>(damage.right, drawn.Width()); ++x)
+            shown->Row(y)[x] = drawn.At(x, y);
+}
+
+const gdi::Surface* HeadlessPresentation::ShownPixels(HWND hwnd) const {
+    const auto it = shown_.find(hwnd);
+    return it == shown_.end() ? nullptr : it->second.get();
 }
 
 void HeadlessPresentation::WindowChanged(HWND hwnd, user::WindowChange change) {

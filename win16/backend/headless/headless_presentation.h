@@ -7,10 +7,12 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gdi/surface.h"
 #include "user/presentation.h"
 
 namespace win16::headless {
@@ -65,6 +67,13 @@ public:
     // click, which on an icon opens its system menu.
     void ScriptDrag(POINT to);
 
+    // Keeps a copy of what each window has shown, as a screen would: the
+    // pixels as they were when USER last presented them, which a window
+    // drawn through a DC it still holds has not yet done. Off by default.
+    void KeepShownPixels() { keep_shown_ = true; }
+    // The window's pixels as last shown; null when none were (or none kept).
+    const gdi::Surface* ShownPixels(HWND hwnd) const;
+
     const std::vector<UINT>& Beeps() const { return beeps_; }
     int Raises(HWND hwnd) const;
     int MenuRedraws(HWND hwnd) const;
@@ -76,6 +85,7 @@ public:
     void WindowDestroyed(HWND hwnd) override;
     void WindowChanged(HWND hwnd, user::WindowChange change) override;
     void WindowRaised(HWND hwnd) override;
+    void WindowPixelsChanged(HWND hwnd) override;
     std::string KeyCharacters(const MSG& key_message) override;
     void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
     void MessageBoxClosed(HWND box, int answer) override;
@@ -121,6 +131,8 @@ private:
     std::vector<UINT> beeps_;
     std::map<HWND, int> raises_;
     std::map<HWND, int> menu_redraws_;
+    bool keep_shown_ = false;
+    std::map<HWND, std::unique_ptr<gdi::Surface>> shown_;
     std::optional<std::vector<user::DesktopWindow>> desktop_;
     std::vector<uint64_t> activations_;
 };
