@@ -29,14 +29,12 @@ std::optional<ObjectName> ObjectAnswer(DBusMessage* reply) {
 
 std::optional<std::string> AccessibilityBusAddress() {
     if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address != nullptr && *address != '\0') return address;
-    const std::optional<std::string> session_address = SessionBusAddress();
-    if (!session_address) return std::nullopt;
-    const std::unique_ptr<BusConnection> session = BusConnection::Open(*session_address);
+    const std::unique_ptr<BusConnection> session = BusConnection::OpenSession();
     if (!session) return std::nullopt;
     Message call(dbus::Lib().dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    const std::optional<Message> reply = session->Call(call.get());
+    const dbus::Message reply = session->Call(call.get(), kCallTimeoutMs);
     const char* address = nullptr;
-    if (!reply || !dbus::Lib().dbus_message_get_args(reply->get(), nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID)) return std::nullopt;
+    if (!reply || !dbus::Lib().dbus_message_get_args(reply.Get(), nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID)) return std::nullopt;
     if (address == nullptr || *address == '\0') return std::nullopt;
     return std::string(address);
 }
@@ -45,7 +43,7 @@ std::unique_ptr<AccessibilityBridge> AccessibilityBridge::Start() {
     if (const char* off = std::getenv("NO_AT_BRIDGE"); off != nullptr && std::string(off) == "1") return nullptr;
     const std::optional<std::string> address = AccessibilityBusAddress();
     if (!address) return nullptr;
-    std::unique_ptr<BusConnection> bus = BusConnection::Open(*address);
+    std::unique_ptr<BusConnection> bus = BusConnection::OpenAddress(*address);
     if (!bus) return nullptr;
     std::unique_ptr<AccessibilityBridge> bridge(new AccessibilityBridge(std::move(bus)));
     if (!bridge->Embed()) return nullptr;
@@ -55,15 +53,15 @@ std::unique_ptr<AccessibilityBridge> AccessibilityBridge::Start() {
 AccessibilityBridge::AccessibilityBridge(std::unique_ptr<BusConnection> bus)
     : bus_(std::move(bus)), identity_{bus_->UniqueName(), ObjectName{kRegistry, kRootPath}}, reporter_(*bus_, identity_) {
     static const DBusObjectPathVTable table = {nullptr, HandleCall, nullptr, nullptr, nullptr, nullptr};
-    dbus::Lib().dbus_connection_register_fallback(bus_->Get(), "/org/a11y/atspi/accessible", &table, this);
+    dbus::Lib().dbus_connection_register_fallback(bus_->Raw(), "/org/a11y/atspi/accessible", &table, this);
     static const DBusObjectPathVTable cache = {nullptr, AnswerCache, nullptr, nullptr, nullptr, nullptr};
-    dbus::Lib().dbus_connection_register_object_path(bus_->Get(), kCachePath, &cache, this);
+    dbus::Lib().dbus_connection_register_object_path(bus_->Raw(), kCachePath, &cache, this);
 }
 
 AccessibilityBridge::~AccessibilityBridge() {
     user::Events().RemoveWaitObserver(this);
-    dbus::Lib().dbus_connection_unregister_object_path(bus_->Get(), "/org/a11y/atspi/accessible");
-    dbus::Lib().dbus_connection_unregister_object_path(bus_->Get(), kCachePath);
+    dbus::Lib().dbus_connection_unregister_object_path(bus_->Raw(), "/org/a11y/atspi/accessible");
+    dbus::Lib().dbus_connection_unregister_object_path(bus_->Raw(), kCachePath);
 }
 
 // The registry takes our root into its desktop and names the desktop, our
@@ -74,15 +72,14 @@ bool AccessibilityBridge::Embed() {
         MessageWriter writer(call.get());
         writer.Object(ObjectName{identity_.own, kRootPath});
     }
-    const std::optional<Message> reply = bus_->Call(call.get());
+    const dbus::Message reply = bus_->Call(call.get(), kCallTimeoutMs);
     if (!reply) return false;
-    if (const std::optional<ObjectName> desktop = ObjectAnswer(reply->get())) identity_.desktop = *desktop;
+    if (const std::optional<ObjectName> desktop = ObjectAnswer(reply.Get())) identity_.desktop = *desktop;
     // What the tree was when a reader came is what its first events differ from.
     listeners_ = std::make_unique<EventListeners>(*bus_, [this] { reporter_.Look(); });
     // Learnt before the program makes its first window: a reader that
     // listens already hears it come, and gets active, as later ones do.
     reporter_.Look();
-    bus_->Serve();
     user::Events().AddWaitObserver(this);
     return true;
 }
@@ -116,7 +113,7 @@ void AccessibilityBridge::BeforeWait() {
         return;
     }
     reporter_.Look();
-    dbus::Lib().dbus_connection_flush(bus_->Get());
+    dbus::Lib().dbus_connection_flush(bus_->Raw());
 }
 
 }  // namespace win16::atspi

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "atspi/bus_connection.h"
+#include "atspi/message.h"
 #include "atspi/change_reporter.h"
 #include "atspi/event_listeners.h"
 #include "atspi/interfaces.h"

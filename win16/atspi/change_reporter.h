@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "atspi/bus_connection.h"
+#include "atspi/message.h"
 #include "atspi/interfaces.h"
 #include "user/accessible.h"
 

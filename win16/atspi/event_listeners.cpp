@@ -29,19 +29,19 @@ void ForEachPair(DBusMessageIter* iter, Each each) {
 
 EventListeners::EventListeners(BusConnection& bus, std::function<void()> first_came)
     : bus_(bus), first_came_(std::move(first_came)) {
-    dbus::Lib().dbus_bus_add_match(bus_.Get(), kListenerSignals, nullptr);
-    dbus::Lib().dbus_connection_add_filter(bus_.Get(), Filter, this, nullptr);
+    dbus::Lib().dbus_bus_add_match(bus_.Raw(), kListenerSignals, nullptr);
+    dbus::Lib().dbus_connection_add_filter(bus_.Raw(), Filter, this, nullptr);
     AskRegistry();
 }
 
-EventListeners::~EventListeners() { dbus::Lib().dbus_connection_remove_filter(bus_.Get(), Filter, this); }
+EventListeners::~EventListeners() { dbus::Lib().dbus_connection_remove_filter(bus_.Raw(), Filter, this); }
 
 void EventListeners::AskRegistry() {
     Message call(dbus::Lib().dbus_message_new_method_call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", kRegistryInterface,
                                                 "GetRegisteredEvents"));
-    const std::optional<Message> reply = bus_.Call(call.get());
+    const dbus::Message reply = bus_.Call(call.get(), kCallTimeoutMs);
     DBusMessageIter iter;
-    if (!reply || !dbus::Lib().dbus_message_iter_init(reply->get(), &iter)) return;
+    if (!reply || !dbus::Lib().dbus_message_iter_init(reply.Get(), &iter)) return;
     ForEachPair(&iter, [&](const char* reader, const char* event) { listeners_.emplace(reader, event); });
 }
 

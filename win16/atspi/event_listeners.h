@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "atspi/bus_connection.h"
+#include "atspi/message.h"
 
 namespace win16::atspi {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "atspi/bus_connection.h"
+#include "atspi/message.h"
 #include "atspi/message_writer.h"
 #include "user/accessible.h"
 

@@ -111,12 +111,26 @@ bool BusConnection::Send(const Message& message, ReplyHandler on_reply) {
     return true;
 }
 
-Message BusConnection::Call(const Message& message, int timeout_ms) {
+Message BusConnection::Call(const Message& message, int timeout_ms) { return Call(message.Get(), timeout_ms); }
+
+bool BusConnection::Send(DBusMessage* message) {
+    if (!Connected() || !Lib().dbus_connection_send(connection_, message, nullptr)) return false;
+    Lib().dbus_connection_flush(connection_);
+    NoteWhatIsQueued();
+    return true;
+}
+
+Message BusConnection::Call(DBusMessage* message, int timeout_ms) {
     if (!Connected()) return {};
     Error error;
-    Message reply(Lib().dbus_connection_send_with_reply_and_block(connection_, message.Get(), timeout_ms, error.Get()));
+    Message reply(Lib().dbus_connection_send_with_reply_and_block(connection_, message, timeout_ms, error.Get()));
     NoteWhatIsQueued();
     return reply;
+}
+
+std::string BusConnection::UniqueName() const {
+    const char* name = Lib().dbus_bus_get_unique_name(connection_);
+    return name != nullptr ? name : "";
 }
 
 void BusConnection::WatchSignals(const std::string& sender, const std::string& interface, SignalHandler on_signal) {

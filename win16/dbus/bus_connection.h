@@ -67,6 +67,12 @@ public:
     // else arrives meanwhile stays queued for the loop. Empty on timeout or
     // when the connection has gone.
     Message Call(const Message& message, int timeout_ms);
+    // The same for a message the caller keeps (an answer it built, a call):
+    // sent as it is, no reply awaited by Send; Call's reply empty on an error.
+    bool Send(DBusMessage* message);
+    Message Call(DBusMessage* message, int timeout_ms);
+    // The name the bus gave this connection.
+    std::string UniqueName() const;
 
     // Signals of `interface` (any member) from `sender` reach `on_signal`,
     // for as long as the connection lives.
