@@ -65,6 +65,36 @@ TEST_F(WindowStateTest, APlacementSetWhileHiddenIsWhereTheIconFirstShows) {
     DestroyWindow(hwnd);
 }
 
+// A remembered place from which the icon would not show at all comes back
+// to the nearest place on the screen; one that shows part of it stays.
+TEST_F(WindowStateTest, ARememberedIconPlaceOffTheScreenComesBackOntoIt) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        POINT remembered;
+        POINT shown;
+    };
+    const Case cases[] = {
+        {{-31, 0}, {-31, 0}},              {{cx - 5, cy - 5}, {cx - 5, cy - 5}},
+        {{cx + 800, 300}, {cx - 36, 300}}, {{200, cy + 40}, {200, cy - 36}},
+        {{-36, -36}, {0, 0}},              {{cx, cy}, {cx - 36, cy - 36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.remembered.x << "," << c.remembered.y);
+        const HWND hwnd = MakeTopLevel();
+        WINDOWPLACEMENT placement;
+        GetWindowPlacement(hwnd, &placement);
+        placement.flags = WPF_SETMINPOSITION;
+        placement.ptMinPosition = c.remembered;
+        placement.showCmd = SW_SHOWMINIMIZED;
+        SetWindowPlacement(hwnd, &placement);
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        EXPECT_EQ(rect.left, c.shown.x);
+        EXPECT_EQ(rect.top, c.shown.y);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(WindowStateTest, AMinimizedWindowIsAnIconAtTheBottomOfTheScreen) {
     const HWND first = MakeTopLevel("first");
     const HWND second = MakeTopLevel("second");

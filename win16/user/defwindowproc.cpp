@@ -146,6 +146,17 @@ LRESULT SysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
     return 0;
 }
 
+// Shift+F10 and the context-menu key open an icon's menu as Alt+Space
+// does, which window managers keep for their own.
+LRESULT ContextMenu(HWND hwnd) {
+    const HWND top = TopLevelOf(hwnd);
+    if (!IsIconic(top)) return 0;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, MAKELPARAM(cursor.x, cursor.y));
+    return 0;
+}
+
 }  // namespace
 }  // namespace win16::user
 
@@ -173,6 +184,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSCOMMAND:
             return SysCommand(hwnd, wParam, lParam);
+        case WM_CONTEXTMENU:
+            return ContextMenu(hwnd);
         case WM_NCHITTEST:
             return HitTest(*w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
         case WM_NCLBUTTONDOWN:
@@ -180,7 +193,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONDBLCLK:
             return NonClientDoubleClick(hwnd, wParam, lParam);
         case WM_NCPAINT:
-            PaintNonClient(hwnd, hwnd == GetActiveWindow());
+            PaintNonClient(hwnd, CaptionActive(hwnd));
             return 0;
         case WM_NCACTIVATE:
             PaintNonClient(hwnd, wParam != FALSE);

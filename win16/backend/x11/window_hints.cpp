@@ -88,6 +88,15 @@ void SetUserTime(X11Connection& x, Window window, unsigned long time) {
     SetCardinal(x, window, x.AtomTable().net_wm_user_time, time);
 }
 
+void SetAcceptsFocus(X11Connection& x, Window window, bool accepts) {
+    XWMHints* wm = XAllocWMHints();
+    wm->flags = InputHint | StateHint;
+    wm->input = accepts ? True : False;
+    wm->initial_state = NormalState;
+    XSetWMHints(x.Dpy(), window, wm);
+    XFree(wm);
+}
+
 void SetSizeHints(X11Connection& x, Window window, const WindowHints& hints) {
     XSizeHints* size = XAllocSizeHints();
     size->flags = USPosition | PPosition | PSize;
@@ -121,12 +130,7 @@ void ApplyHints(X11Connection& x, Window window, const WindowHints& hints) {
     SetCardinal(x, window, a.net_wm_pid, static_cast<unsigned long>(getpid()));
     if (!x.HostName().empty()) SetTextProperty(x, window, a.wm_client_machine, x.HostName());
 
-    XWMHints* wm = XAllocWMHints();
-    wm->flags = InputHint | StateHint;
-    wm->input = hints.takes_focus ? True : False;
-    wm->initial_state = NormalState;
-    XSetWMHints(dpy, window, wm);
-    XFree(wm);
+    SetAcceptsFocus(x, window, hints.takes_focus);
 
     ::Atom protocols[] = {a.wm_delete_window};
     XSetWMProtocols(dpy, window, protocols, 1);

@@ -197,9 +197,11 @@ void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
     if (e.type == FocusOut) {
         if (x_focus_ == e.window) x_focus_ = None;
         if (host->InputContext() != nullptr) XUnsetICFocus(host->InputContext());
+        if (!FocusComesBack()) user::KeyboardHeld(false);
         return;
     }
     x_focus_ = e.window;
+    user::KeyboardHeld(true);
     if (host->InputContext() != nullptr) XSetICFocus(host->InputContext());
     const HWND hwnd = it->second;
     if (!host->Hints().takes_focus || hwnd == GetActiveWindow()) return;
@@ -208,6 +210,15 @@ void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
     } else {
         user::BringModalForward(hwnd);
     }
+}
+
+// The keyboard moving from one window of the program to another leaves
+// and comes in one go: the FocusIn already waits.
+bool X11Presentation::FocusComesBack() {
+    XEvent next;
+    if (!XCheckTypedEvent(x_->Dpy(), FocusIn, &next)) return false;
+    XPutBackEvent(x_->Dpy(), &next);
+    return windows_.contains(next.xfocus.window) && next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab;
 }
 
 void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {
