@@ -13,15 +13,17 @@ cd "$(dirname "$0")"
 RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
-# drive the real program with (a virtual X server, window managers, another
-# program that has the keyboard, xdotool, screenshots), what checks the
+# drive the real program with (a virtual X server, window managers both
+# stacking and tiling, a Wayland compositor that serves Xwayland on a
+# session bus of its own, another program that has the keyboard, xdotool,
+# screenshots), what checks the
 # recordings' readings and regenerates them (Open JTalk, sox), the validators
 # of the installed desktop entry, metadata, manual pages and user unit, clang,
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
 # each program's own peak memory.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
+xvfb xdotool x11-utils x11-apps openbox twm icewm fluxbox i3-wm mutter xwayland dbus-daemon xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
 pulseaudio pulseaudio-utils time"
 # To build and check the Debian package: its build dependencies are the

@@ -55,9 +55,12 @@ start_window_manager() {
     sleep 0.3  # its first drawing and the grabs of its keys
 }
 stop_window_manager() {
-    [ -n "$WM_PID" ] && { kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; }
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+    fi
     WM_PID=
-    [ -n "${wm_home:-}" ] && rm -rf "$wm_home"
+    if [ -n "${wm_home:-}" ]; then rm -rf "$wm_home"; fi
     wm_home=
 }
 # mutter as a headless Wayland compositor on a session bus of its own; the
