@@ -77,7 +77,8 @@ stop_clock() {  # waits for the clock to end by itself
 menu() {  # the number of Down presses to the item, from a click on the icon
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     xdotool mousemove $((X + 18)) $((Y + 18)) click 1
-    sleep 0.3
+    wait_for 5 xdotool search --onlyvisible --class '^#32768$' || fail "a click on the icon opens no menu"
+    sleep 0.1
     xdotool key --repeat "$1" --delay 20 Down
     xdotool key Return
 }

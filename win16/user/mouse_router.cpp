@@ -84,6 +84,8 @@ HWND MouseRouter::TargetAt(HWND top, POINT screen) const {
     for (;;) {
         const Window* w = FindWindowObject(found);
         if (w == nullptr) return 0;
+        // An icon is the whole window: its children are not on the screen.
+        if (w->Minimized()) return found;
         HWND deeper = 0;
         for (HWND child : w->children) {
             const Window* c = FindWindowObject(child);
