@@ -42,11 +42,29 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
 }
 
+# Builds in DIR with one line that counts on (on a terminal) and the whole
+# log in DIR/build.log; when the build fails, its errors in full: every line
+# of the log but the progress lines.
 build() {  # DIR, then options for cmake
     dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+    mkdir -p "$dir"
+    log=$dir/build.log
+    echo "Building in $dir/ (the whole log: $log)"
+    (cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" && cmake --build "$dir" -j"$(nproc)") >"$log" 2>&1 &
+    builder=$!
+    while kill -0 "$builder" 2>/dev/null; do
+        [ -t 1 ] && printf '\r  %s ' "$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -n 1)"
+        sleep 1
+    done
+    if wait "$builder"; then built=0; else built=1; fi
+    [ -t 1 ] && printf '\r'
+    if [ "$built" -ne 0 ]; then
+        echo "The build failed:"
+        grep -v -E '^(\[ *[0-9]+%\] (Building|Linking|Built target|Generating|Running)|-- |Scanning dependencies)' "$log"
+        exit 1
+    fi
+    echo "  built"
 }
 
 # Runs every test built in DIR, prints what failed, and sets $summary.
