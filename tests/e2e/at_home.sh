@@ -87,6 +87,24 @@ for key in shift+F10 Menu; do
     close_menu
 done
 
+# The manager's own move (Alt and a drag, under openbox, fluxbox, icewm,
+# i3's floating windows) does not take the icon: wherever it is after
+# that, its title is right under it.
+geometry "$icon"
+xdotool mousemove $((gx + 18)) $((gy + 18)) keydown alt mousedown 1
+for step in 1 2 3 4; do sleep 0.05; xdotool mousemove $((gx + 18 + step * 40)) $((gy + 18 - step * 40)); done
+xdotool mouseup 1 keyup alt
+sleep 0.5
+xdotool key Escape  # where the manager left the press to the clock, its menu
+wait_for 5 menu_closed || fail "a menu stays open after the Alt drag"
+sleep 0.6
+geometry "$icon"
+icon_x=$gx; icon_y=$gy
+geometry "$title"
+echo "$wm: after an Alt drag, icon at $icon_x,$icon_y, title ${gw}x$gh+$gx+$gy" >> "$geometry_log"
+near $((gx + gw / 2)) $((icon_x + 18)) && [ "$gy" -ge $((icon_y + 36)) ] && [ "$gy" -le $((icon_y + 40)) ] ||
+    fail "after an Alt drag the title at $gx,$gy is not under the icon at $icon_x,$icon_y"
+
 # A double click says the time.
 : > sound.log
 geometry "$icon"
