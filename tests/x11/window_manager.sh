@@ -55,6 +55,11 @@ start_window_manager() {
     sleep 0.3  # its first drawing and the grabs of its keys
 }
 stop_window_manager() {
+    if [ -n "${MUTTER_PID:-}" ]; then
+        kill "$MUTTER_PID" 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "$MUTTER_PID" 2>/dev/null || break; sleep 0.05; done
+        MUTTER_PID=
+    fi
     if [ -n "$WM_PID" ]; then
         kill "$WM_PID" 2>/dev/null || true
         wait "$WM_PID" 2>/dev/null || true
@@ -65,20 +70,24 @@ stop_window_manager() {
 }
 # mutter as a headless Wayland compositor on a session bus of its own; the
 # command it runs once Xwayland is up writes the display's name and
-# authority, then waits until mutter ends.
+# authority and mutter's own process (its parent), then stays as long as
+# the display does. Stopping it stops mutter itself, whose session bus
+# then ends too.
+MUTTER_PID=
 start_mutter_display() {  # scratch directory
     need_manager
     wm_home=$(mktemp -d)
     mkdir -m 700 "$wm_home/run"
     XDG_RUNTIME_DIR=$wm_home/run HOME=$wm_home dbus-run-session -- mutter --headless --wayland \
         --wayland-display="nozos-test-$$" --virtual-monitor 1024x768 -- \
-        sh -c "printf '%s\n%s\n' \"\$DISPLAY\" \"\${XAUTHORITY:-}\" >'$1/mutter.display.new'; mv '$1/mutter.display.new' '$1/mutter.display'; exec sleep 3600" \
+        sh -c "printf '%s\n%s\n%s\n' \"\$DISPLAY\" \"\${XAUTHORITY:-}\" \"\$PPID\" >'$1/mutter.display.new'; mv '$1/mutter.display.new' '$1/mutter.display'; exec xprop -root -spy _NOZOS_TEST_NONE >/dev/null 2>&1" \
         >"$wm_home/log" 2>&1 &
     WM_PID=$!
     for _ in $(seq 200); do
         if [ -s "$1/mutter.display" ]; then
             DISPLAY=$(sed -n 1p "$1/mutter.display")
             authority=$(sed -n 2p "$1/mutter.display")
+            MUTTER_PID=$(sed -n 3p "$1/mutter.display")
             export DISPLAY
             [ -n "$authority" ] && export XAUTHORITY="$authority"
             for _ in $(seq 100); do names_itself && break; sleep 0.05; done
