@@ -41,6 +41,7 @@ NOZOS_TEST_WM=openbox
 start_window_manager
 wait_for 5 about_managed || fail "the About box stayed as it was made for no manager"
 unframed "$(about_box)" || fail "the manager framed the About box"
+xprop -id "$(about_box)" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the About box, without a name, asks for a task bar button"
 [ "$(visible_icon)" = "$icon" ] && redirect_is "$icon" yes || fail "the icon was handed to the manager"
 unframed "$icon" || fail "the manager framed the icon"
 [ "$(xwininfo -id "$icon" | grep Absolute)" = "$place" ] || fail "the manager moved the icon"

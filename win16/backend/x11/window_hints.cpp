@@ -61,6 +61,10 @@ std::vector<::Atom> StatesOf(const Atoms& a, const WindowHints& hints) {
     std::vector<::Atom> states;
     if (IsIconRole(hints.role)) {
         states = {a.state_skip_taskbar, a.state_skip_pager, a.state_sticky};
+    } else if (hints.role == WindowRole::kBareDialog) {
+        // Without a caption it has no name for a task bar to show (icewm
+        // gave the About box a button without one).
+        states = {a.state_skip_taskbar, a.state_skip_pager};
     }
     if (hints.modal) states.push_back(a.state_modal);
     if (hints.topmost) states.push_back(a.state_above);
