@@ -76,8 +76,7 @@ void X11Presentation::TakeLaunchTime() {
 
 std::optional<std::string> X11Presentation::StartupId() {
     if (last_input_time_ == 0) return std::nullopt;
-    static unsigned launches = 0;
-    return kernel::ModuleName() + "-" + std::to_string(getpid()) + "-" + std::to_string(++launches) + "_TIME" +
+    return kernel::ModuleName() + "-" + std::to_string(getpid()) + "-" + std::to_string(++launches_) + "_TIME" +
            std::to_string(last_input_time_);
 }
 

@@ -134,6 +134,7 @@ private:
     // Started by another program on the user's behalf: its first window
     // may take the keyboard, however long the start took.
     bool launched_by_user_ = false;
+    unsigned launches_ = 0;  // programs started for the user, each named apart
     bool grabbed_ = false;
     std::deque<Typed> typed_;
     std::optional<HWND> focus_when_mapped_;
