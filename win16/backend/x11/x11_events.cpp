@@ -108,6 +108,8 @@ void X11Presentation::RouteToWindows(XEvent& event) {
         case PropertyNotify:
             if (event.xproperty.window == x_->Root() && event.xproperty.atom == x_->AtomTable().net_supporting_wm_check)
                 ManagerChanged();
+            if (event.xproperty.window == x_->Root() && event.xproperty.atom == x_->AtomTable().net_workarea)
+                KeepIconsInWorkArea();
             if (host != nullptr && host->Mapped() && event.xproperty.atom == x_->AtomTable().wm_state) RestoreIconified();
             break;
         case ConfigureNotify:

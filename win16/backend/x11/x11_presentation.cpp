@@ -227,7 +227,7 @@ void X11Presentation::Replace(HWND hwnd) {
 // starts later (a session that starts the clock first) or leaves would find
 // the icon and dialogs made for the display as it was: they are made again.
 // A manager that is still starting drops the request to show one, so it is
-// asked again, every quarter of a second for a few seconds, until it does.
+// asked again, every quarter of a second for a few seconds.
 void X11Presentation::ManagerChanged() {
     manager_retries_left_ = kManagerRetries;
     FollowManager();
@@ -246,10 +246,38 @@ void X11Presentation::FollowManager() {
         }
     }
     for (HWND hwnd : outdated) Replace(hwnd);
-    const bool waiting = managed && std::any_of(hosts_.begin(), hosts_.end(), [](const auto& entry) {
-        return entry.second->Mapped() && !entry.second->Viewable();
-    });
-    if (waiting && manager_retries_left_-- > 0) manager_retry_.Arm(kManagerRetryDelay);
+    // Its panels and docks come a moment later (i3 starts its bar after it
+    // names itself, and keeps no work area): looked for meanwhile too.
+    KeepIconsInWorkArea();
+    if (managed && manager_retries_left_-- > 0) manager_retry_.Arm(kManagerRetryDelay);
+}
+
+// A panel or dock that comes after the icon (a session that starts the
+// clock before its panel) would cover it or its title: the icon moves
+// just enough to have both clear of it again, as USER moves it.
+void X11Presentation::KeepIconsInWorkArea() {
+    if (lost_ || x_->Dead()) return;
+    const RECT work = x_->WorkArea();
+    std::vector<std::pair<HWND, POINT>> moves;
+    for (const auto& [hwnd, host] : hosts_) {
+        const user::Window* w = user::FindWindowObject(hwnd);
+        if (host->Hints().role != WindowRole::kIcon || !host->Mapped() || w == nullptr) continue;
+        const POINT top_left = mapping_.ToRoot(POINT{w->rect.left, w->rect.top});
+        const POINT bottom_right = mapping_.ToRoot(POINT{w->rect.right, w->rect.bottom});
+        int bottom = bottom_right.y;
+        if (const user::Window* title = user::FindWindowObject(w->icon_title); title != nullptr && title->Visible()) {
+            bottom = std::max(bottom, mapping_.ToRoot(POINT{title->rect.right, title->rect.bottom}).y);
+        }
+        int dx = 0, dy = 0;
+        if (bottom > work.bottom) dy = work.bottom - bottom;
+        if (top_left.y + dy < work.top) dy = work.top - top_left.y;
+        if (bottom_right.x > work.right) dx = work.right - bottom_right.x;
+        if (top_left.x + dx < work.left) dx = work.left - top_left.x;
+        if (dx == 0 && dy == 0) continue;
+        const POINT to = mapping_.FromRoot(top_left.x + dx, top_left.y + dy);
+        moves.emplace_back(hwnd, to);
+    }
+    for (const auto& [hwnd, to] : moves) SetWindowPos(hwnd, 0, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void X11Presentation::SetHostShown(HWND hwnd, bool shown) {

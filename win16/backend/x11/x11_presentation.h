@@ -97,6 +97,7 @@ private:
     void Replace(HWND hwnd);
     void ManagerChanged();
     void FollowManager();
+    void KeepIconsInWorkArea();
     void PlaceHost(HWND hwnd);
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
