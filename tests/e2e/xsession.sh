@@ -66,9 +66,8 @@ start_clock() {  # fake time, then the clock's arguments
     pid=$!
     wait_for 5 xdotool search --class '^Nozo Clock' || fail "no window of the clock"
     icon=$(xdotool search --class '^Nozo Clock' | head -n 1)
-    # On the screen and drawn before the user reaches for it.
+    # On the screen before the user reaches for it.
     wait_for 5 viewable "$icon" || fail "the icon is not on the screen"
-    sleep 0.2
 }
 stop_clock() {  # waits for the clock to end by itself
     status=0; wait "$pid" || status=$?; pid=""
