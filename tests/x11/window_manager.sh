@@ -62,6 +62,9 @@ stop_window_manager() {
     fi
     if [ -n "$WM_PID" ]; then
         kill "$WM_PID" 2>/dev/null || true
+        # fluxbox can hang in its handler of the signal: it is killed then.
+        for _ in $(seq 40); do kill -0 "$WM_PID" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$WM_PID" 2>/dev/null || true
         wait "$WM_PID" 2>/dev/null || true
     fi
     WM_PID=
