@@ -14,10 +14,12 @@ cd "$(dirname "$0")"
 RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
 libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
-# drive the real program with (a virtual X server, window managers, another
-# program that has the keyboard, xdotool, screenshots), what checks the
-# recordings' readings and regenerates them (Open JTalk, sox) and measures
-# their joins against whole sentences (numpy), the validators
+# drive the real program with (a virtual X server, window managers both
+# stacking and tiling, a Wayland compositor that serves Xwayland on a
+# session bus of its own, another program that has the keyboard, xdotool,
+# screenshots), what checks the recordings' readings and regenerates them
+# (Open JTalk, sox) and measures their joins against whole sentences
+# (numpy), the validators
 # of the installed desktop entry, metadata, manual pages and user unit, clang,
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
@@ -26,9 +28,9 @@ libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejav
 # reader's client (pyatspi) with the accessibility bus it talks on
 # (at-spi2-core).
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
-xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox python3-numpy \
+xvfb xdotool x11-utils x11-apps openbox twm icewm fluxbox i3-wm mutter xwayland dbus-daemon xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox python3-numpy \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time dbus dbus-bin dunst python3-pyatspi at-spi2-core dbus-daemon"
+pulseaudio pulseaudio-utils time dbus dbus-bin dunst python3-pyatspi at-spi2-core"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"
@@ -45,11 +47,29 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
 }
 
+# Builds in DIR with one line that counts on (on a terminal) and the whole
+# log in DIR/build.log; when the build fails, its errors in full: every line
+# of the log but the progress lines.
 build() {  # DIR, then options for cmake
     dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+    mkdir -p "$dir"
+    log=$dir/build.log
+    echo "Building in $dir/ (the whole log: $log)"
+    (cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" && cmake --build "$dir" -j"$(nproc)") >"$log" 2>&1 &
+    builder=$!
+    while kill -0 "$builder" 2>/dev/null; do
+        [ -t 1 ] && printf '\r  %s ' "$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -n 1)"
+        sleep 1
+    done
+    if wait "$builder"; then built=0; else built=1; fi
+    [ -t 1 ] && printf '\r'
+    if [ "$built" -ne 0 ]; then
+        echo "The build failed:"
+        grep -v -E '^(\[ *[0-9]+%\] (Building|Linking|Built target|Generating|Running)|-- |Scanning dependencies)' "$log"
+        exit 1
+    fi
+    echo "  built"
 }
 
 # Runs every test built in DIR, prints what failed, and sets $summary.

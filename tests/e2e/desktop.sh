@@ -45,7 +45,8 @@ start_clock() {
 menu() {  # the number of Down presses to the item, from a click on the icon
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     xdotool mousemove $((X + 18)) $((Y + 18)) click 1
-    sleep 0.3
+    wait_for 5 xdotool search --onlyvisible --class '^#32768$' || { echo "no menu"; exit 1; }
+    sleep 0.1
     n=0; while [ $n -lt "$1" ]; do xdotool key Down; n=$((n + 1)); done
     xdotool key Return
     sleep 0.3

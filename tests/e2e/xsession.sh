@@ -1,5 +1,5 @@
-# Sourced by the dialog scripts: an Xvfb of its own (and the window manager
-# NOZOS_TEST_WM names), a scratch directory
+# Sourced by the dialog scripts: an X server of its own (and the window
+# manager NOZOS_TEST_WM names), a scratch directory
 # holding the clock with its help viewer and help file, and the moves of a
 # person at the desktop (the icon's menu, clicks at dialog units, typing).
 # The caller sets build (the build directory) and shots (where the
@@ -12,31 +12,25 @@ mkdir -p "$shots"
 rm -f "$shots"/*.png
 
 dir=$(mktemp -d)
-xvfb=""; pid=""
-. "$(dirname "$0")/../x11/window_manager.sh"
+pid=""
+. "$(dirname "$0")/../x11/xvfb.sh"
 cleanup() {
-    stop_window_manager 2>/dev/null
     [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
-    [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+    stop_xvfb
+    remove_xvfb_dir
     rm -rf "$dir"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# Xvfb names the display it took on descriptor 3; no reset when the last
-# client leaves, so a second start of the clock still finds it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
 wait_for() {  # seconds, command...
     limit=$1; shift
     i=0
     while ! "$@" >/dev/null 2>&1; do i=$((i + 1)); [ $i -le $((limit * 20)) ] || return 1; sleep 0.05; done
 }
-wait_for 5 test -s "$dir/display" || { echo "Xvfb did not start:"; cat "$dir/xvfb.log"; exit 1; }
-DISPLAY=:$(tr -d '\n' <"$dir/display")
-export DISPLAY
-wait_for 5 xprop -root || { echo "no X server"; exit 1; }
-start_window_manager
+# No reset when the last client leaves, so a second start of the clock
+# still finds the server.
+start_xvfb || exit 1
 
 for file in nozos winhelp nozo.hlp; do cp "$build/$file" "$dir/"; done
 mkdir -m 700 "$dir/run"
@@ -49,7 +43,22 @@ unset XDG_CONFIG_HOME
 unset NOZOS_DISPLAY
 
 fail() { echo "$*"; shot failure; exit 1; }
-shot() { import -window root "$shots/$1.png"; }
+# The screen; where the root window holds no picture (Xwayland), the
+# viewable windows laid on a grey one, bottom first.
+shot() {
+    import -window root "$shots/$1.png" 2>/dev/null && return 0
+    set -- "$shots/$1.png"
+    convert -size "$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" xc:gray50 "$1"
+    for w in $(xwininfo -root -children | awk '/^     0x/ {print $1}' | tac); do
+        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+        eval "$(xwininfo -id "$w" | awk -F: '/Absolute upper-left X/ {print "wx=" $2+0} /Absolute upper-left Y/ {print "wy=" $2+0}
+            /Width:/ {print "ww=" $2+0}')"
+        [ "$ww" -gt 2 ] || continue
+        import -window "$w" "$dir/window.png" 2>/dev/null &&
+            convert "$1" "$dir/window.png" -geometry "+$wx+$wy" -composite "$1"
+    done
+    rm -f "$dir/window.png"
+}
 
 start_clock() {  # fake time, then the clock's arguments
     : > sound.log
@@ -57,6 +66,8 @@ start_clock() {  # fake time, then the clock's arguments
     pid=$!
     wait_for 5 xdotool search --class '^Nozo Clock' || fail "no window of the clock"
     icon=$(xdotool search --class '^Nozo Clock' | head -n 1)
+    # On the screen before the user reaches for it.
+    wait_for 5 viewable "$icon" || fail "the icon is not on the screen"
 }
 stop_clock() {  # waits for the clock to end by itself
     status=0; wait "$pid" || status=$?; pid=""
@@ -65,8 +76,7 @@ stop_clock() {  # waits for the clock to end by itself
 menu() {  # the number of Down presses to the item, from a click on the icon
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     xdotool mousemove $((X + 18)) $((Y + 18)) click 1
-    # Keys typed before the menu is up would go nowhere (on a busy machine).
-    wait_for 5 xdotool search --onlyvisible --class '^#32768$' || fail "the icon's menu did not open"
+    wait_for 5 xdotool search --onlyvisible --class '^#32768$' || fail "a click on the icon opens no menu"
     sleep 0.1
     xdotool key --repeat "$1" --delay 20 Down
     xdotool key Return
@@ -83,10 +93,13 @@ find_dialog() {  # pattern, template width, template height
 # The X window shows the whole dialog: its modal frame (4 pixels) and its
 # caption (19 more at the top) unless it is "uncaptioned".
 # Placed for good: a manager that names itself has framed it (its frame
-# extents are set), and it stays where it is for a tenth of a second.
+# extents are set) or taken it as it is (mutter under Wayland: WM_STATE on
+# a child of the root), and it stays where it is for a tenth of a second.
 settled() {  # window
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '=' || return 1
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+        xwininfo -id "$1" | grep -q 'Override Redirect State: no'; then
+        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '=' ||
+            { xprop -id "$1" WM_STATE | grep -q Normal && unframed "$1"; } || return 1
     fi
     before=$(xwininfo -id "$1" | grep -e Absolute -e Width -e Height)
     sleep 0.1
@@ -160,3 +173,38 @@ make_wave() {  # path
     head -c 100 /dev/zero | tr '\0' '\200' >> "$1"
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+focused_on() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+rings() { grep -q ' WPIPIPI$' sound.log; }
+stops() { grep -c ' -$' sound.log || true; }  # requests to stop all sound
+more_stops() { [ "$(stops)" -gt "$1" ]; }
+# The user goes on in another program that takes the keyboard, an xterm:
+# its process lands in term, its window in other.
+start_other_program() {
+    xterm -title other -geometry 40x10+300+100 -e sh -c 'cat > /dev/null' &
+    term=$!
+    wait_for 5 xdotool search --onlyvisible --name '^other$' || fail "no xterm"
+    other=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
+    xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
+    wait_for 5 focused_on "$other" || fail "the xterm does not have the keyboard"
+}
+# The alarm notice (dialog 7, beeps) that comes up while the xterm has the
+# keyboard shows over it and leaves it there: what the user types for the
+# xterm neither closes the notice nor stops the alarm. A click on OK does.
+notice_leaves_the_keyboard() {  # seconds to wait for the notice
+    wait_for "$1" has_product_box || fail "no notice"
+    notice=$(product_box)
+    wait_for 5 rings || fail "the alarm does not ring: $(cat sound.log)"
+    sleep 0.5
+    shot notice_over_xterm
+    focused_on "$other" || fail "the notice took the keyboard from the xterm (it is on $(xdotool getwindowfocus))"
+    stopped=$(stops)
+    xdotool type --delay 30 "typed for the xterm "
+    xdotool key Return space Return
+    sleep 1
+    [ "$(product_box)" = "$notice" ] || fail "typing into the xterm closed the notice"
+    more_stops "$stopped" && fail "typing into the xterm stopped the alarm: $(cat sound.log)"
+    measure_dialog "$notice" 148 48
+    click_control 4 32 140 12  # OK
+    wait_for 5 no_product_box || fail "a click on OK leaves the notice open"
+    wait_for 2 more_stops "$stopped" || fail "OK stopped no sound: $(cat sound.log)"
+}

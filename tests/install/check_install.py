@@ -233,5 +233,16 @@ class InstalledClock(Prefix):
                 clock.communicate()
 
 
+def tell_skipped(result):
+    """What was skipped and why, a line for each reason, after the summary."""
+    by_reason = {}
+    for test, reason in result.skipped:
+        by_reason.setdefault(reason, []).append(test.id().split(".", 1)[1])
+    for reason, names in by_reason.items():
+        print(f"skipped ({reason}): {', '.join(names)}")
+
+
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1])
+    outcome = unittest.main(argv=sys.argv[:1], exit=False).result
+    tell_skipped(outcome)
+    sys.exit(0 if outcome.wasSuccessful() else 1)

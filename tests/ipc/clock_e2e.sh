@@ -91,6 +91,15 @@ if command -v script >/dev/null; then
         "nozos: no X display (DISPLAY is not set), so it runs without windows; \"winmsg --module nozos post - WM_CLOSE\" ends it") ;;
         *) fail "a start without a display said: $said" ;;
     esac
+    # With winmsg beside it and not on the PATH (a build tree), the line
+    # names winmsg by the path the user can type from where they are.
+    cp "$WINMSG" "$run/program/winmsg"
+    said=$(cd "$run" && env -u NOZOS_DISPLAY script -qec "program/nozos -X" /dev/null | tr -d '\r')
+    case "$said" in
+        "nozos: no X display (DISPLAY is not set), so it runs without windows; \"program/winmsg --module nozos post - WM_CLOSE\" ends it") ;;
+        *) fail "a start from beside winmsg said: $said" ;;
+    esac
+    rm "$run/program/winmsg"
 fi
 
 # So does the end of the session.

@@ -14,6 +14,7 @@
 #include "kernel/module.h"
 #include "kernel/time_source.h"
 #include "user/icon_title_look.h"
+#include "user/input.h"
 #include "user/user_system.h"
 #include "user/window_surface.h"
 #include "win16/gdi.h"
@@ -215,6 +216,32 @@ TEST_F(PaintTest, EveryWindowDrawsItsOwnFrameAndCaption) {
     // A new title goes into the caption at once.
     SetWindowText(dialog, "");
     EXPECT_FALSE(text_in_caption(dialog, modal, 0x000000));
+}
+
+// While another program has the keyboard, the active window's caption is
+// drawn inactive, also when it is painted again or another window becomes
+// active; it is drawn active again when the keyboard comes back.
+TEST_F(PaintTest, ACaptionIsDrawnActiveOnlyWhileTheProgramHasTheKeyboard) {
+    const HWND first = MakeWindow("Red", "first");
+    ShowWindow(first, SW_SHOWNORMAL);
+    const HWND second = MakeWindow("Red", "second");
+    const int thick = GetSystemMetrics(SM_CXFRAME);
+    const auto caption_of = [thick](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return WindowSurface(hwnd)->At((r.right - r.left) / 2 + 20, thick + 4);
+    };
+    ASSERT_EQ(caption_of(first), 0x000080u);
+    win16::user::KeyboardHeld(false);
+    EXPECT_EQ(GetActiveWindow(), first) << "still the program's active window";
+    EXPECT_EQ(caption_of(first), kWhite);
+    SetWindowPos(first, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    EXPECT_EQ(caption_of(first), kWhite) << "painted again";
+    ShowWindow(second, SW_SHOWNORMAL);
+    EXPECT_EQ(caption_of(second), kWhite) << "activated without the keyboard";
+    win16::user::KeyboardHeld(true);
+    EXPECT_EQ(caption_of(second), 0x000080u);
+    EXPECT_EQ(caption_of(first), kWhite);
 }
 
 TEST_F(PaintTest, WithoutAClassBrushTheProgramIsToldToErase) {

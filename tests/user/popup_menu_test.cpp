@@ -214,5 +214,30 @@ TEST_F(PopupMenuTest, AltSpaceOpensTheIconsMenuWithItsFirstItemLit) {
     EXPECT_EQ(IconProgram::commands, (std::vector<UINT>{SC_RESTORE})) << "Enter asks for a restore";
 }
 
+// Window managers keep Alt+Space; Shift+F10 and the context-menu key open
+// the icon's menu as well, and F10 alone does not.
+TEST_F(PopupMenuTest, ShiftF10AndTheMenuKeyOpenTheIconsMenu) {
+    struct Case {
+        std::vector<WPARAM> keys;  // pressed in order, released in reverse
+        bool opens;
+    };
+    const Case cases[] = {{{VK_SHIFT, VK_F10}, true}, {{VK_APPS}, true}, {{VK_F10}, false}, {{VK_SHIFT, 'A'}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.back());
+        runner_.Headless().HoldNextMenu();
+        runner_.Call([&] {
+            for (WPARAM vk : c.keys) win16::user::KeyInput(icon_, vk, 1, true, false);
+            for (auto vk = c.keys.rbegin(); vk != c.keys.rend(); ++vk) {
+                win16::user::KeyInput(icon_, *vk, static_cast<LPARAM>(0xC0000001), false, false);
+            }
+        });
+        runner_.RunUntilIdle();
+        EXPECT_EQ(runner_.Headless().MenuOpen(), c.opens);
+        if (runner_.Headless().MenuOpen()) Key(VK_ESCAPE);
+        runner_.RunUntilIdle();
+        ASSERT_FALSE(runner_.Headless().MenuOpen());
+    }
+}
+
 }  // namespace
 }  // namespace user_test

@@ -65,6 +65,36 @@ TEST_F(WindowStateTest, APlacementSetWhileHiddenIsWhereTheIconFirstShows) {
     DestroyWindow(hwnd);
 }
 
+// A remembered place from which the icon would not show at all comes back
+// to the nearest place on the screen; one that shows part of it stays.
+TEST_F(WindowStateTest, ARememberedIconPlaceOffTheScreenComesBackOntoIt) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        POINT remembered;
+        POINT shown;
+    };
+    const Case cases[] = {
+        {{-31, 0}, {-31, 0}},              {{cx - 5, cy - 5}, {cx - 5, cy - 5}},
+        {{cx + 800, 300}, {cx - 36, 300}}, {{200, cy + 40}, {200, cy - 36}},
+        {{-36, -36}, {0, 0}},              {{cx, cy}, {cx - 36, cy - 36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.remembered.x << "," << c.remembered.y);
+        const HWND hwnd = MakeTopLevel();
+        WINDOWPLACEMENT placement;
+        GetWindowPlacement(hwnd, &placement);
+        placement.flags = WPF_SETMINPOSITION;
+        placement.ptMinPosition = c.remembered;
+        placement.showCmd = SW_SHOWMINIMIZED;
+        SetWindowPlacement(hwnd, &placement);
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        EXPECT_EQ(rect.left, c.shown.x);
+        EXPECT_EQ(rect.top, c.shown.y);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(WindowStateTest, AMinimizedWindowIsAnIconAtTheBottomOfTheScreen) {
     const HWND first = MakeTopLevel("first");
     const HWND second = MakeTopLevel("second");
@@ -366,6 +396,109 @@ TEST_F(WindowStateTest, PressingOnAnIconOpensItsSystemMenuOrDragsIt) {
     EXPECT_EQ(Headless().Menus().size(), 2u) << "no menu for a drag";
     EXPECT_EQ(Log().Last(hwnd, WM_MOVE)->lParam, MAKELPARAM(400, 300));
     EXPECT_EQ(Log().Count(hwnd, WM_MOVE) - moves_before, 1) << "one move, at the end";
+}
+
+// Where no window manager sizes windows (the headless screen, a bare X
+// server), USER does: a frame's corner or edge follows the pointer, no
+// smaller than a window may be.
+TEST_F(WindowStateTest, DraggingTheSizingFrameSizesTheWindowOnAnyScreen) {
+    struct Case {
+        POINT press;       // relative to the window's top left corner
+        POINT moved_by;
+        RECT expected;
+    };
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    const Case cases[] = {
+        {{299, 199}, {50, 40}, {100, 100, 450, 340}},   // the bottom right corner
+        {{0, 100}, {-30, 77}, {70, 100, 400, 300}},     // the left edge: only across
+        {{150, 0}, {0, 500}, {100, 273, 400, 300}},     // the top edge, down past the smallest height
+        {{150, frame + 5}, {0, 0}, {100, 100, 400, 300}},  // the caption: a click, no sizing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.press.x << "," << c.press.y);
+        const HWND hwnd = MakeTopLevel();
+        SetWindowPos(hwnd, 0, 100, 100, 300, 200, SWP_NOZORDER);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        const POINT at{100 + c.press.x, 100 + c.press.y};
+        Headless().ScriptDrag(POINT{100 + c.moved_by.x, 100 + c.moved_by.y});
+        win16::user::PointerState held;
+        held.left = true;
+        win16::user::Ctx().mouse.Button(hwnd, at, win16::user::MouseButton::kLeft, true, 1000, held);
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<int>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
+        DestroyWindow(hwnd);
+    }
+}
+
+// サイズ変更 from the keyboard: the first arrow picks the edge, the arrows
+// move it by 8 pixels, Enter keeps the size and Esc goes back to the old one.
+TEST_F(WindowStateTest, TheKeyboardSizesTheWindowEdgeByEdge) {
+    struct Case {
+        std::vector<WPARAM> keys;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {{VK_RIGHT, VK_RIGHT, VK_RETURN}, {100, 100, 416, 300}},
+        {{VK_DOWN, VK_DOWN, VK_UP, VK_RETURN}, {100, 100, 400, 308}},
+        {{VK_LEFT, VK_LEFT, VK_RETURN}, {84, 100, 400, 300}},
+        {{VK_UP, VK_RETURN}, {100, 92, 400, 300}},
+        {{VK_RIGHT, VK_RIGHT}, {100, 100, 400, 300}},  // Esc, which ends a sizing without a button held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        const HWND hwnd = MakeTopLevel();
+        SetWindowPos(hwnd, 0, 100, 100, 300, 200, SWP_NOZORDER);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        for (WPARAM vk : c.keys) win16::user::PostInput(hwnd, WM_KEYDOWN, vk, 1, POINT{});
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE, 0);
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<int>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);  // the Esc left over
+        DestroyWindow(hwnd);
+    }
+}
+
+// The caption's boxes act when the button comes up over them: maximize,
+// maximize again restores, a press that slides off does nothing, minimize.
+TEST_F(WindowStateTest, TheCaptionsBoxesMinimizeMaximizeAndRestore) {
+    const HWND hwnd = MakeTopLevel();
+    SetWindowPos(hwnd, 0, 100, 100, 300, 200, SWP_NOZORDER);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    const int frame = GetSystemMetrics(SM_CXFRAME), box = GetSystemMetrics(SM_CXSIZE);
+    const int y = 100 + frame + 5;
+    const POINT maximize{400 - frame - box / 2, y}, minimize{400 - frame - box - box / 2, y};
+    const auto hit = [hwnd](POINT p) { return SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)); };
+    EXPECT_EQ(hit(maximize), HTMAXBUTTON);
+    EXPECT_EQ(hit(minimize), HTMINBUTTON);
+    EXPECT_EQ(hit(POINT{400 - frame - 2 * box - 4, y}), HTCAPTION);
+    uint32_t time = 1000;
+    const auto press = [&](POINT at) {
+        win16::user::PointerState held;
+        held.left = true;
+        win16::user::Ctx().mouse.Button(hwnd, at, win16::user::MouseButton::kLeft, true, time += 1000, held);
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    };
+    press(maximize);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    press(POINT{r.right - frame - box / 2, frame + 5 + r.top});
+    EXPECT_FALSE(IsZoomed(hwnd));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 100) << "restored where it was";
+    Headless().ScriptDrag(POINT{r.left - 200, r.top});  // the pointer slides 200 pixels to the left
+    press(minimize);
+    EXPECT_FALSE(IsIconic(hwnd)) << "released off the box";
+    press(minimize);
+    EXPECT_TRUE(IsIconic(hwnd));
 }
 
 TEST_F(WindowStateTest, DraggingTheCaptionMovesTheWindowOnAnyScreen) {

@@ -22,8 +22,13 @@ stop_xvfb() {
 }
 remove_xvfb_dir() { rm -rf "$XVFB_DIR"; }
 
-# Xvfb writes the number of the display it took to the descriptor.
+# Xvfb writes the number of the display it took to the descriptor. mutter
+# brings an X server of its own instead.
 start_xvfb() {
+    if [ "${NOZOS_TEST_WM:-}" = mutter ]; then
+        start_mutter_display "$XVFB_DIR"
+        return
+    fi
     # No reset when the last client leaves: a client that connects then
     # would be turned away.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &

@@ -5,12 +5,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "atspi/accessibility_bridge.h"
 #include "ipc/desktop_session.h"
@@ -47,9 +49,35 @@ std::string CommandLine(int argc, char** argv) {
     return line;
 }
 
+bool OnPath(const std::string& directory) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    const std::string_view list(path);
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (list.substr(start, end - start) == directory) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// winmsg as the user can type it: by its name where it is on the PATH, else
+// by its path beside this program (build/winmsg from the source tree).
+std::string WinmsgCommand(const std::string& program) {
+    const std::string directory = program.substr(0, program.rfind('/'));
+    const std::string beside = directory + "/winmsg";
+    if (OnPath(directory) || access(beside.c_str(), X_OK) != 0) return "winmsg";
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return beside;
+    const std::string here = std::string(cwd) + "/";
+    if (directory + "/" == here) return "./winmsg";
+    if (beside.compare(0, here.size(), here) == 0) return beside.substr(here.size());
+    return beside;
+}
+
 // A start in a terminal that will show no window of its own says why, in
 // one line; any other start says nothing.
-void SayWhyNoWindowShows(bool second_copy) {
+void SayWhyNoWindowShows(bool second_copy, const std::string& program) {
     if (!isatty(STDERR_FILENO)) return;
     const std::string module = win16::kernel::ModuleName();
     const char* choice = std::getenv("NOZOS_DISPLAY");
@@ -58,7 +86,8 @@ void SayWhyNoWindowShows(bool second_copy) {
                      module.c_str());
     } else if (!win16::kernel::WantedXDisplay() && (choice == nullptr || std::strcmp(choice, "none") != 0)) {
         std::fprintf(stderr, "%s: no X display (DISPLAY is not set), so it runs without windows; "
-                     "\"winmsg --module %s post - WM_CLOSE\" ends it\n", module.c_str(), module.c_str());
+                     "\"%s --module %s post - WM_CLOSE\" ends it\n", module.c_str(), WinmsgCommand(program).c_str(),
+                     module.c_str());
     }
 }
 
@@ -82,7 +111,7 @@ int main(int argc, char** argv) {
     win16::ipc::StartDesktopSession(win16::kernel::ModuleName(), scope);
 
     const HINSTANCE previous = win16::kernel::ClaimInstance(win16::kernel::ModuleName(), scope) ? 0 : win16::kAppInstance;
-    SayWhyNoWindowShows(previous != 0);
+    SayWhyNoWindowShows(previous != 0, ExecutablePath(argv[0]));
     // A screen reader reads the windows of a program on a screen.
     std::unique_ptr<win16::atspi::AccessibilityBridge> accessibility;
     if (win16::kernel::WantedXDisplay()) accessibility = win16::atspi::AccessibilityBridge::Start();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -57,9 +58,22 @@ private:
 // everywhere.
 int OpenProcessDescriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
+// This program's environment, with the desktop's launch name of the viewer
+// in place of any it was started with itself.
+std::vector<std::string> ViewerEnvironment(const std::optional<std::string>& startup_id) {
+    constexpr std::string_view kStartupId = "DESKTOP_STARTUP_ID=";
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).substr(0, kStartupId.size()) != kStartupId) variables.emplace_back(*variable);
+    }
+    if (startup_id) variables.push_back(std::string(kStartupId) + *startup_id);
+    return variables;
+}
+
 }  // namespace
 
-std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, const std::string& dos_help_file) {
+std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, const std::string& dos_help_file,
+                                                    const std::optional<std::string>& startup_id) {
     if (access(viewer.c_str(), X_OK) != 0) return nullptr;
     SocketPair sockets;
     if (!sockets.Ok()) return nullptr;
@@ -69,8 +83,12 @@ std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& viewer, c
     posix_spawn_file_actions_adddup2(actions.Get(), sockets.Theirs(), STDIN_FILENO);
     posix_spawn_file_actions_addclosefrom_np(actions.Get(), STDERR_FILENO + 1);
     std::vector<char*> argv = {const_cast<char*>(viewer.c_str()), const_cast<char*>(dos_help_file.c_str()), nullptr};
+    std::vector<std::string> variables = ViewerEnvironment(startup_id);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, viewer.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0) return nullptr;
+    if (posix_spawn(&pid, viewer.c_str(), actions.Get(), nullptr, argv.data(), envp.data()) != 0) return nullptr;
     return std::unique_ptr<ViewerProcess>(new ViewerProcess(pid, sockets.TakeOurs()));
 }
 

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,12 @@ namespace win16::help {
 
 class ViewerProcess final : public user::EventSource {
 public:
-    // Runs `viewer` with the help file's DOS path as its command line;
+    // Runs `viewer` with the help file's DOS path as its command line and
+    // `startup_id` as its DESKTOP_STARTUP_ID (the desktop's name for a
+    // program the user started, with the time of the user's action);
     // nullptr when it cannot be started.
-    static std::unique_ptr<ViewerProcess> Start(const std::string& viewer, const std::string& dos_help_file);
+    static std::unique_ptr<ViewerProcess> Start(const std::string& viewer, const std::string& dos_help_file,
+                                                const std::optional<std::string>& startup_id);
     ~ViewerProcess() override;
     ViewerProcess(const ViewerProcess&) = delete;
     ViewerProcess& operator=(const ViewerProcess&) = delete;

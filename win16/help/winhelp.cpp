@@ -15,6 +15,7 @@
 #include "kernel/dospath.h"
 #include "kernel/installed_layout.h"
 #include "kernel/module_state.h"
+#include "user/context.h"
 #include "win16/user.h"
 
 namespace win16::help {
@@ -93,7 +94,8 @@ bool EnsureViewer(const std::string& file) {
     const std::optional<std::string> viewer = ViewerPath();
     const std::optional<std::string> dos_file = dos::ToDosPath(file);
     if (!viewer || !dos_file) return false;
-    session.viewer = ViewerProcess::Start(*viewer, *dos_file);
+    // Opened by the user's own click or key, the viewer may take the keyboard.
+    session.viewer = ViewerProcess::Start(*viewer, *dos_file, user::Screen().StartupId());
     session.file = file;
     return session.viewer != nullptr;
 }

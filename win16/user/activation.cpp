@@ -1,5 +1,6 @@
 // The active window, the focus, and enabled windows.
 #include "user/context.h"
+#include "user/input.h"
 #include "user/window_ops.h"
 
 namespace win16::user {
@@ -59,8 +60,20 @@ void Activate(HWND hwnd) {
     // An active icon has no focus: its keys come to it as WM_SYSKEYDOWN.
     if (IsIconic(hwnd) && state.focus != 0 && TopLevelOf(state.focus) != hwnd) SetFocus(0);
     RaiseTopLevel(hwnd);
-    SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(hwnd, WM_NCACTIVATE, state.keyboard ? TRUE : FALSE, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, IsIconic(hwnd)));
+}
+
+void KeyboardHeld(bool held) {
+    ActivationState& state = Ctx().activation;
+    if (state.keyboard == held) return;
+    state.keyboard = held;
+    if (state.active != 0 && IsLocalWindow(state.active)) SendMessage(state.active, WM_NCACTIVATE, held ? TRUE : FALSE, 0);
+}
+
+bool CaptionActive(HWND hwnd) {
+    const ActivationState& state = Ctx().activation;
+    return hwnd == state.active && state.keyboard;
 }
 
 void ActivateNextAfter(HWND leaving) {

@@ -43,7 +43,9 @@ void PresentEveryWindow() {
 
 }  // namespace
 
-UserContext::UserContext(std::unique_ptr<Presentation> backend) : presentation(std::move(backend)) {}
+UserContext::UserContext(std::unique_ptr<Presentation> backend) : presentation(std::move(backend)) {
+    activation.keyboard = presentation->KeyboardAtStart();
+}
 
 void StartUser(UserConfig config) {
     std::unique_ptr<Presentation> presentation = std::move(config.presentation);

@@ -20,6 +20,9 @@ namespace win16::user {
 struct ActivationState {
     HWND active = 0;
     HWND focus = 0;
+    // The host's keyboard is with this program (another program may have
+    // it while a window here is active): only then is a caption drawn active.
+    bool keyboard = true;
 };
 
 struct UserContext {

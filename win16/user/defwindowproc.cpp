@@ -1,9 +1,11 @@
 // DefWindowProc: the default processing of Windows 3.1 that programs rely on.
+#include "user/caption_box.h"
 #include "user/context.h"
 #include "user/frame_paint.h"
 #include "user/metrics.h"
 #include "user/move_loop.h"
 #include "user/paint.h"
+#include "user/size_loop.h"
 #include "user/system_menu.h"
 #include "user/task_list.h"
 #include "user/text.h"
@@ -38,6 +40,18 @@ LRESULT SizingEdge(const RECT& window, const RECT& inside, POINT p) {
     return HTBORDER;
 }
 
+// The boxes at the caption's right end, which ends at `right`: maximize
+// outermost, minimize inside it, as the frame draws them.
+LRESULT CaptionButtonAt(DWORD style, int right, int x) {
+    const int box = SystemMetric(SM_CXSIZE);
+    if (style & WS_MAXIMIZEBOX) {
+        if (x >= right - box) return HTMAXBUTTON;
+        right -= box;
+    }
+    if ((style & WS_MINIMIZEBOX) && x >= right - box) return HTMINBUTTON;
+    return HTCAPTION;
+}
+
 LRESULT HitTest(const Window& w, POINT p) {
     const RECT window = WindowRectOnScreen(w);
     if (!Inside(window, p)) return HTNOWHERE;
@@ -52,7 +66,7 @@ LRESULT HitTest(const Window& w, POINT p) {
     if (sizing && !Inside(inside_frame, p)) return SizingEdge(window, inside_frame, p);
     if ((w.style & WS_CAPTION) == WS_CAPTION && p.y < client_on_screen.top && p.y >= window.top + client.left) {
         if ((w.style & WS_SYSMENU) && p.x < window.left + client.left + SystemMetric(SM_CXSIZE)) return HTSYSMENU;
-        return HTCAPTION;
+        return CaptionButtonAt(w.style, window.right - client.left, p.x);
     }
     return HTBORDER;
 }
@@ -78,7 +92,12 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             TrackMove(hwnd, wParam, PointFrom(lParam));
             break;
         case SC_SIZE:
-            Screen().SizeByHost(hwnd, wParam & 0x000F);
+            if (IsIconic(hwnd) || IsZoomed(hwnd)) break;
+            // A manager that sizes windows follows the pointer with its own
+            // edges; elsewhere, and from the keyboard, USER does.
+            if ((wParam & 0x000F) == 0 || !Screen().SizeByHost(hwnd, wParam & 0x000F)) {
+                TrackSize(hwnd, static_cast<UINT>(wParam), PointFrom(lParam));
+            }
             break;
         case SC_MOUSEMENU:
             TrackSystemMenu(hwnd, PointFrom(lParam));
@@ -100,8 +119,12 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
     switch (hit) {
         case HTCAPTION: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         case HTSYSMENU: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
-        case HTMINBUTTON: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
-        case HTMAXBUTTON: return SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        case HTMINBUTTON:
+            TrackCaptionBox(hwnd, hit, SC_MINIMIZE);
+            return 0;
+        case HTMAXBUTTON:
+            TrackCaptionBox(hwnd, hit, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE);
+            return 0;
         default:
             if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
                 return SendMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_SIZE | (hit - HTLEFT + 1)), lParam);
@@ -149,6 +172,17 @@ LRESULT SysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
     return 0;
 }
 
+// Shift+F10 and the context-menu key open an icon's menu as Alt+Space
+// does, which window managers keep for their own.
+LRESULT ContextMenu(HWND hwnd) {
+    const HWND top = TopLevelOf(hwnd);
+    if (!IsIconic(top)) return 0;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, MAKELPARAM(cursor.x, cursor.y));
+    return 0;
+}
+
 }  // namespace
 }  // namespace win16::user
 
@@ -176,6 +210,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSCOMMAND:
             return SysCommand(hwnd, wParam, lParam);
+        case WM_CONTEXTMENU:
+            return ContextMenu(hwnd);
         case WM_NCHITTEST:
             return HitTest(*w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
         case WM_NCLBUTTONDOWN:
@@ -183,7 +219,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONDBLCLK:
             return NonClientDoubleClick(hwnd, wParam, lParam);
         case WM_NCPAINT:
-            PaintNonClient(hwnd, hwnd == GetActiveWindow());
+            PaintNonClient(hwnd, CaptionActive(hwnd));
             return 0;
         case WM_NCACTIVATE:
             PaintNonClient(hwnd, wParam != FALSE);

@@ -42,6 +42,10 @@ HWND KeyTarget(HWND over);
 // KeyTarget as WM_KEYDOWN or its kin; Alt, F10 and a key without a focus
 // are system keys.
 void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt);
+// The host's keyboard came to this program or went to another: the active
+// window's caption is drawn active only while the program has it.
+void KeyboardHeld(bool held);
+
 // Characters typed without a key (an input method's), code page 932: a
 // WM_CHAR for each byte, lead byte first, to KeyTarget.
 void CharacterInput(HWND over, std::string_view cp932);

@@ -82,6 +82,11 @@ void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt) {
     POINT cursor{};
     GetCursorPos(&cursor);
     PostInput(target, message, vk, lparam, cursor);
+    // Told here, where Shift's state is the key's own: by the time the
+    // program reads the F10, Shift may be up again.
+    if (press && (vk == VK_APPS || (vk == VK_F10 && GetKeyState(VK_SHIFT) < 0))) {
+        PostMessage(target, WM_CONTEXTMENU, target, static_cast<LPARAM>(0xFFFFFFFF));
+    }
 }
 
 void CharacterInput(HWND over, std::string_view cp932) {

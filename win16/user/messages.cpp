@@ -21,6 +21,8 @@ HWND FindWindowToPaint(const std::vector<HWND>& windows, const MessageFilter& fi
         const Window* w = FindWindowObject(hwnd);
         if (w == nullptr || !w->Visible()) continue;
         if (NeedsPaint(hwnd) && AcceptsWindow(filter, hwnd)) return hwnd;
+        // An icon shows none of its children: they paint once it opens.
+        if (w->Minimized()) continue;
         if (const HWND child = FindWindowToPaint(w->children, filter)) return child;
     }
     return 0;

@@ -24,14 +24,6 @@ struct Move {
     MoveState state = MoveState::kTracking;
 };
 
-// The press belongs to this move: it went to the window, or to its icon's
-// title, which stands for the icon.
-bool PressOf(HWND hwnd, const PressRecord& press) {
-    if (press.window == 0) return false;
-    if (TopLevelOf(press.window) == hwnd) return true;
-    return IsIconTitleWindow(press.window) && GetParent(press.window) == hwnd;
-}
-
 // An icon's title stays behind while the icon is dragged, and comes back
 // beneath it where it lands.
 void ShowTitle(Move& move, bool shown) {
@@ -62,13 +54,6 @@ void Release(Move& move, POINT screen) {
     move.state = move.dragging ? MoveState::kMoved : MoveState::kClicked;
 }
 
-POINT ScreenPointOf(const MSG& message) {
-    POINT p{static_cast<SHORT>(LOWORD(message.lParam)), static_cast<SHORT>(HIWORD(message.lParam))};
-    const bool client = message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST;
-    if (client) ClientToScreen(message.hwnd, &p);
-    return p;
-}
-
 void FollowMouse(Move& move, const MSG& message) {
     switch (message.message) {
         case WM_MOUSEMOVE:
@@ -95,23 +80,15 @@ void FollowKey(Move& move, WPARAM vk) {
         move.state = MoveState::kCancelled;
     } else if (vk == VK_RETURN && !move.by_mouse) {
         move.state = move.dragging ? MoveState::kMoved : MoveState::kCancelled;
-    } else if (!move.by_mouse && (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)) {
-        POINT to = move.origin;
-        to.x += vk == VK_LEFT ? -kKeyStep : vk == VK_RIGHT ? kKeyStep : 0;
-        to.y += vk == VK_UP ? -kKeyStep : vk == VK_DOWN ? kKeyStep : 0;
-        ShowAt(move, to);
+    } else if (const std::optional<POINT> step = ArrowStep(vk); step && !move.by_mouse) {
+        ShowAt(move, POINT{move.origin.x + step->x, move.origin.y + step->y});
     }
 }
 
 // The move takes every mouse message and key while it lasts.
 bool TakeInput(Move& move, const MSG& message) {
-    const UINT m = message.message;
-    if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK)) {
-        FollowMouse(move, message);
-        return true;
-    }
-    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) FollowKey(move, message.wParam);
-    return m >= WM_KEYFIRST && m <= WM_KEYLAST;
+    return TakeTrackingInput(
+        message, [&](const MSG& m) { FollowMouse(move, m); }, [&](WPARAM vk) { FollowKey(move, vk); });
 }
 
 void Finish(Move& move, POINT screen_point) {
@@ -135,6 +112,44 @@ void Finish(Move& move, POINT screen_point) {
 }
 
 }  // namespace
+
+bool PressOf(HWND hwnd, const PressRecord& press) {
+    if (press.window == 0) return false;
+    if (TopLevelOf(press.window) == hwnd) return true;
+    return IsIconTitleWindow(press.window) && GetParent(press.window) == hwnd;
+}
+
+POINT ScreenPointOf(const MSG& message) {
+    POINT p{static_cast<SHORT>(LOWORD(message.lParam)), static_cast<SHORT>(HIWORD(message.lParam))};
+    const bool client = message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST;
+    if (client) ClientToScreen(message.hwnd, &p);
+    return p;
+}
+
+std::optional<POINT> ArrowStep(WPARAM vk) {
+    switch (vk) {
+        case VK_LEFT: return POINT{-kKeyStep, 0};
+        case VK_RIGHT: return POINT{kKeyStep, 0};
+        case VK_UP: return POINT{0, -kKeyStep};
+        case VK_DOWN: return POINT{0, kKeyStep};
+        default: return std::nullopt;
+    }
+}
+
+bool TakeTrackingInput(const MSG& message, const std::function<void(const MSG&)>& mouse,
+                       const std::function<void(WPARAM)>& key) {
+    const UINT m = message.message;
+    if (IsMouseMessage(m)) {
+        mouse(message);
+        return true;
+    }
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) key(message.wParam);
+    return m >= WM_KEYFIRST && m <= WM_KEYLAST;
+}
+
+bool IsMouseMessage(UINT m) {
+    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
+}
 
 void TrackMove(HWND hwnd, UINT command, POINT screen_point) {
     Move move;

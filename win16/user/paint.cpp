@@ -43,6 +43,17 @@ void Invalidate(HWND hwnd, const RECT* rect, bool erase) {
     Ctx().windows.SetUpdate(*w, UpdateState{Union(w->update.rect, area), w->update.erase || erase});
 }
 
+// A child of a minimized window: not on the screen until the icon opens.
+bool InsideIcon(const Window& w) {
+    const Window* up = &w;
+    while (up->IsChild()) {
+        up = FindWindowObject(up->parent);
+        if (up == nullptr) return false;
+        if (up->Minimized()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void InvalidateAll(HWND hwnd, bool erase) { Invalidate(hwnd, nullptr, erase); }
@@ -105,7 +116,7 @@ void ValidateRect(HWND hwnd, const RECT* lprc) {
 
 void UpdateWindow(HWND hwnd) {
     const Window* w = FindWindowObject(hwnd);
-    if (w == nullptr || !IsWindowVisible(hwnd) || !NeedsPaint(hwnd)) return;
+    if (w == nullptr || !IsWindowVisible(hwnd) || !NeedsPaint(hwnd) || InsideIcon(*w)) return;
     DeliverPaint(hwnd, w->proc, 0, 0);
 }
 

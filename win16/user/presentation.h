@@ -13,7 +13,7 @@
 //   sizing:    SizeByHost
 //              (shown on its way, placed at the end)
 //   input:     HoldPointer/ReleasePointer (a menu's or a move's grab), KeyCharacters
-//   the host:  Screen, IconTitleSize, Beep
+//   the host:  Screen, IconTitleSize, Beep, KeyboardAtStart
 //   reports:   MessageBoxOpened/Closed, MenuOpened/Closed
 #pragma once
 
@@ -110,6 +110,16 @@ public:
     virtual bool SizeByHost(HWND hwnd, UINT edge) { return false; }
 
     virtual void Beep(UINT alert) = 0;
+
+    // The name under which a program started now on the user's behalf (the
+    // help viewer) is told of the user's last action, so that its window
+    // may take the keyboard (the desktop's DESKTOP_STARTUP_ID); none where
+    // there is no desktop to tell.
+    virtual std::optional<std::string> StartupId() { return std::nullopt; }
+    // Whether the keyboard is this program's before any of its windows has
+    // been shown; a desktop shared with other programs reports later
+    // changes through KeyboardHeld (user/input.h).
+    virtual bool KeyboardAtStart() const { return true; }
 
     // The desktop's windows that a task list offers, in the window manager's
     // order; none when no manager keeps such a list.

@@ -44,6 +44,17 @@ POINT FreeIconSlot(const Window& window) {
     return POINT{margin, area.y - kIconSpacing + top_margin};
 }
 
+// A remembered place from which no part of the icon would show (a larger
+// screen's, or one from before a panel took that edge) comes back to the
+// nearest place on the screen; one that shows part of it stays.
+POINT OntoScreen(const Window& window, POINT p) {
+    const POINT area = ContainerSize(window);
+    const RECT r = IconRectAt(p);
+    if (Overlaps(r, RECT{0, 0, area.x, area.y})) return p;
+    return POINT{std::clamp(p.x, 0, std::max(0, area.x - kIconWindowSize)),
+                 std::clamp(p.y, 0, std::max(0, area.y - kIconWindowSize))};
+}
+
 RECT MaximizedRect(const Window& w) {
     const POINT area = ContainerSize(w);
     // The frame lies just outside the screen, the caption at its top.
@@ -93,7 +104,7 @@ bool ChangePlacement(HWND hwnd, Placement target, UINT swp_flags) {
     switch (target) {
         case Placement::kMinimized: {
             w->style |= WS_MINIMIZE;
-            rect = IconRectAt(w->icon_position.value_or(FreeIconSlot(*w)));
+            rect = IconRectAt(w->icon_position ? OntoScreen(*w, *w->icon_position) : FreeIconSlot(*w));
             break;
         }
         case Placement::kMaximized:

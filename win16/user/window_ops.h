@@ -25,6 +25,9 @@ bool ChangePlacement(HWND hwnd, Placement target, UINT swp_flags);
 // Makes a top-level window the active one (raising it), with WM_ACTIVATE to
 // the window that loses and the one that gains; 0 deactivates.
 void Activate(HWND hwnd);
+// Whether the window's caption is drawn active: it is the active window and
+// the program has the host's keyboard.
+bool CaptionActive(HWND hwnd);
 // Called when the active window hides, minimizes or goes: activates the
 // next visible, enabled, non-minimized top-level window (or none).
 void ActivateNextAfter(HWND leaving);

@@ -42,6 +42,13 @@ HostWindow::~HostWindow() {
     XFlush(x_.Dpy());
 }
 
+void HostWindow::HoldKeyboardBack(bool held) {
+    if (keyboard_held_back_ == held || !hints_.takes_focus || x_.Dead()) return;
+    keyboard_held_back_ = held;
+    SetAcceptsFocus(x_, window_, !held);
+    XFlush(x_.Dpy());
+}
+
 void HostWindow::Map() {
     if (mapped_ || x_.Dead()) return;
     XMapWindow(x_.Dpy(), window_);

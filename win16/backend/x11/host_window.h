@@ -31,6 +31,11 @@ public:
     void AdoptInputContext(XIC context) { context_ = context; }
     XIC InputContext() const { return context_; }
 
+    // Whether the manager may give it the keyboard; a window that takes
+    // the focus at all says yes unless held back (it came up by itself).
+    void HoldKeyboardBack(bool held);
+    bool KeyboardHeldBack() const { return keyboard_held_back_; }
+
     void Map();
     void Withdraw();
     bool Mapped() const { return mapped_; }
@@ -73,6 +78,7 @@ private:
     std::unique_ptr<FrameImage> image_;
     bool mapped_ = false;
     bool viewable_ = false;
+    bool keyboard_held_back_ = false;
     unsigned long last_place_request_ = 0;
     std::deque<POINT> places_asked_;
 };

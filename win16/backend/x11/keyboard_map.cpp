@@ -23,7 +23,7 @@ constexpr SymbolKey kKeys[] = {
     {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Divide, VK_DIVIDE}, {XK_KP_Separator, VK_SEPARATOR},
     {XK_KP_Home, VK_HOME},     {XK_KP_End, VK_END},       {XK_KP_Left, VK_LEFT},      {XK_KP_Right, VK_RIGHT},
     {XK_KP_Up, VK_UP},         {XK_KP_Down, VK_DOWN},     {XK_KP_Prior, VK_PRIOR},    {XK_KP_Next, VK_NEXT},
-    {XK_KP_Insert, VK_INSERT}, {XK_KP_Delete, VK_DELETE},
+    {XK_KP_Insert, VK_INSERT}, {XK_KP_Delete, VK_DELETE},  {XK_Menu, VK_APPS},
     {XK_semicolon, 0xBA},      {XK_equal, 0xBB},          {XK_comma, 0xBC},           {XK_minus, 0xBD},
     {XK_period, 0xBE},         {XK_slash, 0xBF},          {XK_grave, 0xC0},           {XK_bracketleft, 0xDB},
     {XK_backslash, 0xDC},      {XK_bracketright, 0xDD},   {XK_apostrophe, 0xDE},

@@ -61,6 +61,10 @@ std::vector<::Atom> StatesOf(const Atoms& a, const WindowHints& hints) {
     std::vector<::Atom> states;
     if (IsIconRole(hints.role)) {
         states = {a.state_skip_taskbar, a.state_skip_pager, a.state_sticky};
+    } else if (hints.role == WindowRole::kBareDialog) {
+        // Without a caption it has no name for a task bar to show (icewm
+        // gave the About box a button without one).
+        states = {a.state_skip_taskbar, a.state_skip_pager};
     }
     if (hints.modal) states.push_back(a.state_modal);
     if (hints.topmost) states.push_back(a.state_above);
@@ -86,6 +90,15 @@ void SetTitle(X11Connection& x, Window window, const std::string& utf8) {
 
 void SetUserTime(X11Connection& x, Window window, unsigned long time) {
     SetCardinal(x, window, x.AtomTable().net_wm_user_time, time);
+}
+
+void SetAcceptsFocus(X11Connection& x, Window window, bool accepts) {
+    XWMHints* wm = XAllocWMHints();
+    wm->flags = InputHint | StateHint;
+    wm->input = accepts ? True : False;
+    wm->initial_state = NormalState;
+    XSetWMHints(x.Dpy(), window, wm);
+    XFree(wm);
 }
 
 void SetSizeHints(X11Connection& x, Window window, const WindowHints& hints) {
@@ -121,12 +134,7 @@ void ApplyHints(X11Connection& x, Window window, const WindowHints& hints) {
     SetCardinal(x, window, a.net_wm_pid, static_cast<unsigned long>(getpid()));
     if (!x.HostName().empty()) SetTextProperty(x, window, a.wm_client_machine, x.HostName());
 
-    XWMHints* wm = XAllocWMHints();
-    wm->flags = InputHint | StateHint;
-    wm->input = hints.takes_focus ? True : False;
-    wm->initial_state = NormalState;
-    XSetWMHints(dpy, window, wm);
-    XFree(wm);
+    SetAcceptsFocus(x, window, hints.takes_focus);
 
     ::Atom protocols[] = {a.wm_delete_window};
     XSetWMProtocols(dpy, window, protocols, 1);

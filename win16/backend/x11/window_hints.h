@@ -12,7 +12,7 @@ namespace win16::x11 {
 
 // What a window is on the X desktop.
 enum class WindowRole {
-    kIcon,        // a minimized top-level window: small, undecorated, on every desktop, not in the task bar
+    kIcon,        // a minimized top-level window: a desktop object that no manager handles
     kIconTitle,   // the title beneath it, the same kind of window
     kDialog,      // owned or modal: transient for its owner, not resizable
     kBareDialog,  // a dialog without a caption, otherwise a dialog
@@ -25,10 +25,17 @@ constexpr bool IsDialogRole(WindowRole role) {
     return role == WindowRole::kDialog || role == WindowRole::kBareDialog;
 }
 constexpr bool IsIconRole(WindowRole role) { return role == WindowRole::kIcon || role == WindowRole::kIconTitle; }
-constexpr bool OverridesRedirect(WindowRole role) { return role == WindowRole::kPopup || role == WindowRole::kMenu; }
-// The icon, its title and dialogs are the manager's only under one that
-// speaks EWMH; elsewhere they bypass it as popups and menus always do.
-constexpr bool FollowsManagerKind(WindowRole role) { return IsIconRole(role) || IsDialogRole(role); }
+// The icon and its title are desktop objects, placed and sized by the
+// program alone: a manager would float a window of its own at its minimum
+// size, tile it, move it without its title or list it. Popups and menus
+// bypass the manager as everywhere in X.
+constexpr bool OverridesRedirect(WindowRole role) {
+    return IsIconRole(role) || role == WindowRole::kPopup || role == WindowRole::kMenu;
+}
+// Dialogs and framed windows are the manager's only under one that speaks
+// EWMH; elsewhere (twm) it would put a title bar of its own above the
+// window's caption, so they bypass it too.
+constexpr bool FollowsManagerKind(WindowRole role) { return !OverridesRedirect(role); }
 
 // What the window manager may do to a window it manages. Every window
 // draws its own caption and frame and minimizes and maximizes itself as
@@ -42,9 +49,9 @@ struct ManagerFunctions {
 
 struct WindowHints {
     WindowRole role = WindowRole::kNormal;
-    // Kept from the window manager altogether (override-redirect): menus,
-    // drop-down lists, and icons and dialogs where the manager would frame
-    // them.
+    // Kept from the window manager altogether (override-redirect): icons,
+    // menus, drop-down lists, and every window where the manager would
+    // frame it.
     bool unmanaged = false;
     ManagerFunctions functions;
     std::string title;       // UTF-8
@@ -69,6 +76,9 @@ void SetAbove(X11Connection& x, Window window, bool above);
 // keeps windows from taking the keyboard: 0 says the window came up by
 // itself and is not to take it.
 void SetUserTime(X11Connection& x, Window window, unsigned long time);
+// Whether the window manager may give the window the keyboard (WM_HINTS'
+// input): a window that came up by itself says no until the user clicks it.
+void SetAcceptsFocus(X11Connection& x, Window window, bool accepts);
 // The size the window manager lets it have: fixed, or free from a minimum.
 void SetSizeHints(X11Connection& x, Window window, const WindowHints& hints);
 

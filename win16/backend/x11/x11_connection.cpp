@@ -7,6 +7,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -47,6 +48,8 @@ constexpr AtomName kAtomNames[] = {
     {&Atoms::state_above, "_NET_WM_STATE_ABOVE"},
     {&Atoms::motif_wm_hints, "_MOTIF_WM_HINTS"},
     {&Atoms::net_workarea, "_NET_WORKAREA"},
+    {&Atoms::net_wm_strut, "_NET_WM_STRUT"},
+    {&Atoms::net_wm_strut_partial, "_NET_WM_STRUT_PARTIAL"},
     {&Atoms::net_active_window, "_NET_ACTIVE_WINDOW"},
     {&Atoms::net_current_desktop, "_NET_CURRENT_DESKTOP"},
     {&Atoms::net_wm_user_time, "_NET_WM_USER_TIME"},
@@ -56,8 +59,8 @@ constexpr AtomName kAtomNames[] = {
     {&Atoms::wm_state, "WM_STATE"},
 };
 
-// A property of CARDINALs on the root window; empty when absent.
-std::vector<long> RootCardinals(Display* display, Window root, ::Atom property) {
+// A property of CARDINALs on a window; empty when absent.
+std::vector<long> Cardinals(Display* display, Window root, ::Atom property) {
     ::Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -126,18 +129,67 @@ void X11Connection::ProbeShm() {
     shmdt(info.shmaddr);
 }
 
-RECT X11Connection::WorkArea() const {
+RECT X11Connection::WorkArea() {
     const RECT screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
     if (dead_) return screen;
-    const std::vector<long> areas = RootCardinals(display_, root_, atoms_.net_workarea);
-    const std::vector<long> current = RootCardinals(display_, root_, atoms_.net_current_desktop);
+    const std::vector<long> areas = Cardinals(display_, root_, atoms_.net_workarea);
+    const std::vector<long> current = Cardinals(display_, root_, atoms_.net_current_desktop);
     const size_t desktop = current.empty() ? 0 : static_cast<size_t>(current.front());
-    if (areas.size() < 4 * (desktop + 1)) return screen;
-    const long* a = &areas[4 * desktop];
-    const RECT work{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]), static_cast<int>(a[1] + a[3])};
+    RECT work = screen;
+    if (areas.size() >= 4 * (desktop + 1)) {
+        const long* a = &areas[4 * desktop];
+        work = RECT{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]), static_cast<int>(a[1] + a[3])};
+    } else {
+        // A manager that keeps no work area (i3) still leaves its bar to
+        // itself: the screen less what the docks reserve.
+        work = LessStruts(screen);
+    }
     const bool sane = work.left >= 0 && work.top >= 0 && work.right <= screen.right && work.bottom <= screen.bottom &&
                       work.right - work.left >= 320 && work.bottom - work.top >= 200;
     return sane ? work : screen;
+}
+
+// The edges a window reserves (_NET_WM_STRUT_PARTIAL, else _NET_WM_STRUT):
+// left, right, top, bottom; none when it reserves nothing.
+std::optional<std::array<long, 4>> X11Connection::StrutOf(Window window) const {
+    for (::Atom property : {atoms_.net_wm_strut_partial, atoms_.net_wm_strut}) {
+        const std::vector<long> strut = Cardinals(display_, window, property);
+        if (strut.size() >= 4) return std::array<long, 4>{strut[0], strut[1], strut[2], strut[3]};
+    }
+    return std::nullopt;
+}
+
+// The top-level windows and, for a manager that frames its clients, the
+// clients inside the frames: where docks are found.
+RECT X11Connection::LessStruts(RECT screen) {
+    RECT work = screen;
+    const auto reserve = [&](const std::array<long, 4>& s) {
+        work.left = std::max(work.left, screen.left + static_cast<int>(s[0]));
+        work.right = std::min(work.right, screen.right - static_cast<int>(s[1]));
+        work.top = std::max(work.top, screen.top + static_cast<int>(s[2]));
+        work.bottom = std::min(work.bottom, screen.bottom - static_cast<int>(s[3]));
+    };
+    const auto children = [&](Window parent) {
+        Window root = None, up = None, *list = nullptr;
+        unsigned count = 0;
+        std::vector<Window> found;
+        if (XQueryTree(display_, parent, &root, &up, &list, &count) && list != nullptr) found.assign(list, list + count);
+        if (list != nullptr) XFree(list);
+        return found;
+    };
+    // A window may go while it is read.
+    Quietly([&] {
+        for (Window top : children(root_)) {
+            if (const auto strut = StrutOf(top)) {
+                reserve(*strut);
+                continue;
+            }
+            for (Window client : children(top)) {
+                if (const auto strut = StrutOf(client)) reserve(*strut);
+            }
+        }
+    });
+    return work;
 }
 
 int X11Connection::DesktopDpi() const {

@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "win16/gdi.h"
@@ -20,7 +22,7 @@ struct Atoms {
     Atom utf8_string, net_wm_name, net_wm_icon_name, net_wm_pid, net_wm_desktop;
     Atom net_wm_window_type, type_normal, type_dialog, type_utility, type_popup_menu;
     Atom net_wm_state, state_skip_taskbar, state_skip_pager, state_sticky, state_modal, state_above;
-    Atom motif_wm_hints, net_workarea, net_active_window, net_current_desktop, net_wm_user_time;
+    Atom motif_wm_hints, net_workarea, net_wm_strut, net_wm_strut_partial, net_active_window, net_current_desktop, net_wm_user_time;
     Atom net_supported, net_supporting_wm_check, net_wm_moveresize, wm_state;
 };
 
@@ -56,9 +58,9 @@ public:
     // The server has gone: no Xlib call may be made any more.
     bool Dead() const { return dead_; }
     bool HasShm() const { return has_shm_; }
-    // The area not taken by panels (_NET_WORKAREA), root coordinates;
-    // the whole screen without a window manager that says.
-    RECT WorkArea() const;
+    // The area not taken by panels, root coordinates: _NET_WORKAREA where
+    // the window manager keeps it, else the screen less the docks' struts.
+    RECT WorkArea();
     // Xft.dpi from the resource database; 0 when unset.
     int DesktopDpi() const;
     std::string HostName() const { return host_name_; }
@@ -83,6 +85,8 @@ private:
     X11Connection() = default;
     void InternAtoms();
     void ProbeShm();
+    std::optional<std::array<long, 4>> StrutOf(Window window) const;
+    RECT LessStruts(RECT screen);
     static int OnError(Display* display, XErrorEvent* error);
     static int OnIoError(Display* display);
     static void OnIoErrorExit(Display* display, void* self);

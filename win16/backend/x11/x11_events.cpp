@@ -108,6 +108,8 @@ void X11Presentation::RouteToWindows(XEvent& event) {
         case PropertyNotify:
             if (event.xproperty.window == x_->Root() && event.xproperty.atom == x_->AtomTable().net_supporting_wm_check)
                 ManagerChanged();
+            if (event.xproperty.window == x_->Root() && event.xproperty.atom == x_->AtomTable().net_workarea)
+                KeepIconsInWorkArea();
             if (host != nullptr && host->Mapped() && event.xproperty.atom == x_->AtomTable().wm_state) RestoreIconified();
             break;
         case ConfigureNotify:
@@ -197,9 +199,11 @@ void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
     if (e.type == FocusOut) {
         if (x_focus_ == e.window) x_focus_ = None;
         if (host->InputContext() != nullptr) XUnsetICFocus(host->InputContext());
+        if (!FocusComesBack()) user::KeyboardHeld(false);
         return;
     }
     x_focus_ = e.window;
+    user::KeyboardHeld(true);
     if (host->InputContext() != nullptr) XSetICFocus(host->InputContext());
     const HWND hwnd = it->second;
     if (!host->Hints().takes_focus || hwnd == GetActiveWindow()) return;
@@ -208,6 +212,15 @@ void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
     } else {
         user::BringModalForward(hwnd);
     }
+}
+
+// The keyboard moving from one window of the program to another leaves
+// and comes in one go: the FocusIn already waits.
+bool X11Presentation::FocusComesBack() {
+    XEvent next;
+    if (!XCheckTypedEvent(x_->Dpy(), FocusIn, &next)) return false;
+    XPutBackEvent(x_->Dpy(), &next);
+    return windows_.contains(next.xfocus.window) && next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab;
 }
 
 void X11Presentation::HandleClientMessage(XClientMessageEvent& e) {

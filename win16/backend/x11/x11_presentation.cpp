@@ -2,8 +2,13 @@
 
 #include <X11/XKBlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "backend/headless/headless_presentation.h"
@@ -44,7 +49,35 @@ X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
     XkbSetDetectableAutoRepeat(x_->Dpy(), True, nullptr);
     // A window manager names itself on the root window as it starts.
     XSelectInput(x_->Dpy(), x_->Root(), PropertyChangeMask);
+    TakeLaunchTime();
     user::Events().Add(this);
+}
+
+// A launcher names the program it starts for the user in
+// DESKTOP_STARTUP_ID, ending in _TIME and the X time of the user's action.
+// It is this program's alone: a program started from here gets a name of
+// its own.
+void X11Presentation::TakeLaunchTime() {
+    const char* id = std::getenv("DESKTOP_STARTUP_ID");
+    if (id == nullptr) return;
+    const std::string_view name(id);
+    const size_t at = name.rfind("_TIME");
+    if (at != std::string_view::npos) {
+        unsigned long time = 0;
+        const std::string_view digits = name.substr(at + 5);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), time);
+        if (error == std::errc() && end == digits.data() + digits.size() && time != 0) {
+            last_input_time_ = time;
+            launched_by_user_ = true;
+        }
+    }
+    unsetenv("DESKTOP_STARTUP_ID");
+}
+
+std::optional<std::string> X11Presentation::StartupId() {
+    if (last_input_time_ == 0) return std::nullopt;
+    return kernel::ModuleName() + "-" + std::to_string(getpid()) + "-" + std::to_string(++launches_) + "_TIME" +
+           std::to_string(last_input_time_);
 }
 
 X11Presentation::~X11Presentation() {
@@ -87,11 +120,9 @@ WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
     }
     hints.resizable = role == WindowRole::kNormal && (w.style & WS_THICKFRAME);
     // A manager that speaks EWMH honours the Motif hints and leaves the
-    // clock's own frames alone; others (twm) would put a frame of theirs
-    // around a dialog's and around the icon and its title, pushing the
-    // title off the screen. Where none runs at all it makes no difference.
-    // A normal window stays the manager's, which sizes it.
-    hints.unmanaged = OverridesRedirect(role) || (FollowsManagerKind(role) && !AskManager(*x_).ewmh);
+    // windows' own frames alone; others (twm) would put a frame of theirs
+    // around each. Where none runs at all it makes no difference.
+    hints.unmanaged = OverridesRedirect(role) || !AskManager(*x_).ewmh;
     hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || (w.style & WS_CAPTION) == WS_CAPTION);
     hints.functions.resize = hints.resizable;
     hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
@@ -131,10 +162,17 @@ void X11Presentation::ShowHost(HWND hwnd) {
         PlaceHost(hwnd);
     }
     LoadWholeSurface(hwnd, *host);
-    const bool may_focus = hwnd == GetActiveWindow() && MayTakeKeyboard();
-    if (host->Hints().takes_focus && !host->Mapped()) SetUserTime(*x_, host->Id(), may_focus ? last_input_time_ : 0);
+    // USER activates a window it shows only after this: what decides is
+    // whether the user's own action brings it up.
+    const bool by_user = MayTakeKeyboard();
+    if (host->Hints().takes_focus && !host->Mapped()) {
+        // Whatever the manager makes of the user time (fluxbox ignores
+        // it), a window that came up by itself accepts no keyboard.
+        SetUserTime(*x_, host->Id(), by_user ? last_input_time_ : 0);
+        host->HoldKeyboardBack(!by_user);
+    }
     host->Map();
-    if (may_focus) FocusHost(hwnd);
+    if (by_user && hwnd == GetActiveWindow()) FocusHost(hwnd);
 }
 
 // A window of the program that comes up, or is raised, by itself (an alarm
@@ -142,6 +180,7 @@ void X11Presentation::ShowHost(HWND hwnd) {
 // after the user's own press or key here it does.
 bool X11Presentation::MayTakeKeyboard() {
     constexpr auto kUserAction = std::chrono::seconds(1);
+    if (launched_by_user_) return true;
     if (std::chrono::steady_clock::now() - last_input_ < kUserAction) return true;
     if (x_focus_ != None) return true;
     Window focus = None;
@@ -154,6 +193,7 @@ bool X11Presentation::MayTakeKeyboard() {
 void X11Presentation::NoteUserInput(unsigned long x_time) {
     last_input_ = std::chrono::steady_clock::now();
     last_input_time_ = x_time;
+    launched_by_user_ = false;
 }
 
 void X11Presentation::PlaceHost(HWND hwnd) {
@@ -187,7 +227,7 @@ void X11Presentation::Replace(HWND hwnd) {
 // starts later (a session that starts the clock first) or leaves would find
 // the icon and dialogs made for the display as it was: they are made again.
 // A manager that is still starting drops the request to show one, so it is
-// asked again, every quarter of a second for a few seconds, until it does.
+// asked again, every quarter of a second for a few seconds.
 void X11Presentation::ManagerChanged() {
     manager_retries_left_ = kManagerRetries;
     FollowManager();
@@ -206,10 +246,38 @@ void X11Presentation::FollowManager() {
         }
     }
     for (HWND hwnd : outdated) Replace(hwnd);
-    const bool waiting = managed && std::any_of(hosts_.begin(), hosts_.end(), [](const auto& entry) {
-        return entry.second->Mapped() && !entry.second->Viewable();
-    });
-    if (waiting && manager_retries_left_-- > 0) manager_retry_.Arm(kManagerRetryDelay);
+    // Its panels and docks come a moment later (i3 starts its bar after it
+    // names itself, and keeps no work area): looked for meanwhile too.
+    KeepIconsInWorkArea();
+    if (managed && manager_retries_left_-- > 0) manager_retry_.Arm(kManagerRetryDelay);
+}
+
+// A panel or dock that comes after the icon (a session that starts the
+// clock before its panel) would cover it or its title: the icon moves
+// just enough to have both clear of it again, as USER moves it.
+void X11Presentation::KeepIconsInWorkArea() {
+    if (lost_ || x_->Dead()) return;
+    const RECT work = x_->WorkArea();
+    std::vector<std::pair<HWND, POINT>> moves;
+    for (const auto& [hwnd, host] : hosts_) {
+        const user::Window* w = user::FindWindowObject(hwnd);
+        if (host->Hints().role != WindowRole::kIcon || !host->Mapped() || w == nullptr) continue;
+        const POINT top_left = mapping_.ToRoot(POINT{w->rect.left, w->rect.top});
+        const POINT bottom_right = mapping_.ToRoot(POINT{w->rect.right, w->rect.bottom});
+        int bottom = bottom_right.y;
+        if (const user::Window* title = user::FindWindowObject(w->icon_title); title != nullptr && title->Visible()) {
+            bottom = std::max(bottom, mapping_.ToRoot(POINT{title->rect.right, title->rect.bottom}).y);
+        }
+        int dx = 0, dy = 0;
+        if (bottom > work.bottom) dy = work.bottom - bottom;
+        if (top_left.y + dy < work.top) dy = work.top - top_left.y;
+        if (bottom_right.x > work.right) dx = work.right - bottom_right.x;
+        if (top_left.x + dx < work.left) dx = work.left - top_left.x;
+        if (dx == 0 && dy == 0) continue;
+        const POINT to = mapping_.FromRoot(top_left.x + dx, top_left.y + dy);
+        moves.emplace_back(hwnd, to);
+    }
+    for (const auto& [hwnd, to] : moves) SetWindowPos(hwnd, 0, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
@@ -226,11 +294,14 @@ void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
 void X11Presentation::FocusHost(HWND hwnd, bool clicked) {
     HostWindow* host = Host(hwnd);
     if (host == nullptr || !(host->Hints().takes_focus || clicked) || x_->Dead()) return;
+    if (clicked) host->HoldKeyboardBack(false);
+    if (host->KeyboardHeldBack()) return;
     if (!host->Viewable()) {
         focus_when_mapped_ = hwnd;
         return;
     }
     focus_when_mapped_.reset();
+    launched_by_user_ = false;
     if (x_focus_ == host->Id()) return;
     // The window may have gone from the screen since it was last heard of.
     x_->Quietly([&] { XSetInputFocus(x_->Dpy(), host->Id(), RevertToParent, CurrentTime); });

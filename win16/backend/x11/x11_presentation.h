@@ -56,6 +56,9 @@ public:
     bool MoveByHost(HWND hwnd) override;
     bool SizeByHost(HWND hwnd, UINT edge) override;
     void Beep(UINT alert) override;
+    // The program has no window yet for the keyboard to be in.
+    bool KeyboardAtStart() const override { return false; }
+    std::optional<std::string> StartupId() override;
     // In desktop_windows.cpp.
     std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
     void ActivateDesktopWindow(uint64_t id) override;
@@ -94,12 +97,14 @@ private:
     void Replace(HWND hwnd);
     void ManagerChanged();
     void FollowManager();
+    void KeepIconsInWorkArea();
     void PlaceHost(HWND hwnd);
     void LoadWholeSurface(HWND hwnd, HostWindow& host);
     WindowHints HintsFor(HWND hwnd, WindowRole role) const;
     void FocusHost(HWND hwnd, bool clicked = false);
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
+    void TakeLaunchTime();
     void RestoreIconified();
     bool HandToManager(HWND hwnd, long direction);
 
@@ -110,6 +115,7 @@ private:
     void HandleKey(XKeyEvent& event);
     void HandleConfigure(XConfigureEvent& event);
     void HandleFocus(XFocusChangeEvent& event);
+    bool FocusComesBack();
     void HandleClientMessage(XClientMessageEvent& event);
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
@@ -126,6 +132,10 @@ private:
     HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event
     std::chrono::steady_clock::time_point last_input_{};  // the user's last press or key here
     unsigned long last_input_time_ = 0;                   // and its X time
+    // Started by another program on the user's behalf: its first window
+    // may take the keyboard, however long the start took.
+    bool launched_by_user_ = false;
+    unsigned launches_ = 0;  // programs started for the user, each named apart
     bool grabbed_ = false;
     std::deque<Typed> typed_;
     std::optional<HWND> focus_when_mapped_;

@@ -60,6 +60,9 @@
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_POWER 0x0048
+// From later Windows: Shift+F10 or the context-menu key (lParam -1), sent
+// to the window that has the keys.
+#define WM_CONTEXTMENU 0x007B
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
@@ -593,6 +596,8 @@ DWORD GetCurrentTime(void);
 #define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_NUMLOCK 0x90
+// The context-menu key of later keyboards.
+#define VK_APPS 0x5D
 // Letters and digits are their ASCII upper-case codes ('A'..'Z', '0'..'9').
 
 SHORT GetKeyState(int vkey);
