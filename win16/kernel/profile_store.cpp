@@ -1,5 +1,7 @@
 #include "kernel/profile_store.h"
 
+#include <time.h>
+
 namespace win16::kernel {
 namespace {
 
@@ -10,6 +12,22 @@ constexpr size_t kMaxCachedFiles = 32;
 // A burst that goes on and on (a program writing in a loop without ever
 // waiting) is written out now and then, so that memory stays bounded.
 constexpr size_t kMaxPendingEdits = 4096;
+
+// How often a new file is written again because another program changed
+// the old one while it was being written, before the writes wait for the
+// next burst's end.
+constexpr int kMaxWriteAttempts = 3;
+
+// A file still being written after the settle limit is not waited for
+// again for this long: a program that writes it without end must not
+// stall this one.
+constexpr int64_t kUnsettledBackoffNs = int64_t{5000} * 1000000;
+
+int64_t MonotonicNs() {
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 }  // namespace
 
@@ -30,17 +48,27 @@ ProfileStore& ProfileStore::Instance() {
 // A program that ends without stopping its module still has its writes.
 ProfileStore::~ProfileStore() { WritePendingLocked(); }
 
-void ProfileStore::Reload(Entry& entry, const std::string& path) {
+bool ProfileStore::Reload(Entry& entry, const std::string& path) {
+    // A file that keeps changing is not waited for at every call.
+    if (MonotonicNs() < entry.unsettled_until) return false;
+    SettledFile file = ReadSettledFile(path);
+    if (file.state == SettledFile::State::kUnsettled) {
+        entry.unsettled_until = MonotonicNs() + kUnsettledBackoffNs;
+        return false;
+    }
     entry.source = path;
     entry.identity.reset();
     entry.document = ProfileDocument();
-    if (std::optional<FileContents> contents = ReadWholeFile(path)) {
-        entry.identity = contents->identity;
-        entry.document = ProfileDocument::Parse(std::move(contents->bytes));
+    if (file.state == SettledFile::State::kWhole) {
+        entry.identity = file.contents.identity;
+        entry.document = ProfileDocument::Parse(std::move(file.contents.bytes));
     }
     entry.changed = false;
     for (const ProfileEdit& edit : entry.edits) entry.changed = edit.ApplyTo(entry.document) || entry.changed;
+    return true;
 }
+
+bool ProfileStore::IsUnchangedOnDisk(const Entry& entry) { return IdentifyFile(entry.source) == entry.identity; }
 
 ProfileStore::Entry& ProfileStore::Current(const ProfilePaths& paths) {
     auto it = files_.find(paths.write_to);
@@ -55,7 +83,7 @@ ProfileStore::Entry& ProfileStore::Current(const ProfilePaths& paths) {
     }
     Entry& entry = it->second;
     if (entry.source != paths.read_from || IdentifyFile(paths.read_from) != entry.identity)
-        Reload(entry, paths.read_from);
+        Reload(entry, paths.read_from);  // or, while another program writes it, as it was
     return entry;
 }
 
@@ -82,35 +110,45 @@ bool ProfileStore::Update(const ProfilePaths& paths, const ProfileEdit& edit) {
     entry.changed = entry.changed || changed;
     entry.seed = entry.seed || seed;
     entry.pending = any_pending_ = true;
-    if (entry.edits.size() >= kMaxPendingEdits) WriteOut(paths.write_to, entry);
+    if (entry.edits.size() >= kMaxPendingEdits) entry.pending = !WriteOut(paths.write_to, entry);
     return true;
 }
 
-void ProfileStore::WriteOut(const std::string& path, Entry& entry) {
-    entry.pending = false;
-    // Another program's change since the file was read stays, under ours.
-    if ((entry.changed || entry.seed) && IdentifyFile(entry.source) != entry.identity) Reload(entry, entry.source);
-    if (!entry.changed && !entry.seed) {
+bool ProfileStore::WriteOut(const std::string& path, Entry& entry) {
+    for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
+        // Another program's change since the file was read stays, under ours.
+        if ((entry.changed || entry.seed) && !IsUnchangedOnDisk(entry) && !Reload(entry, entry.source)) return false;
+        if (!entry.changed && !entry.seed) {
+            entry.replacement.reset();
+            entry.edits.clear();
+            return true;
+        }
+        if (!entry.replacement) entry.replacement = FileReplacement::Begin(path);
+        if (!entry.replacement || !entry.replacement->Write(entry.document.Serialize())) {
+            entry.replacement.reset();
+            return true;  // cannot be written: the next write tries again
+        }
+        if (!IsUnchangedOnDisk(entry)) continue;  // changed while ours was written: merge again
+        const std::optional<FileIdentity> identity = entry.replacement->Install();
         entry.replacement.reset();
+        if (!identity) return true;
+        entry.source = path;
+        entry.identity = identity;
         entry.edits.clear();
-        return;
+        entry.changed = entry.seed = false;
+        return true;
     }
-    if (!entry.replacement) entry.replacement = FileReplacement::Begin(path);
-    if (!entry.replacement) return;
-    const std::optional<FileIdentity> identity = entry.replacement->Commit(entry.document.Serialize());
-    entry.replacement.reset();
-    if (!identity) return;
-    entry.source = path;
-    entry.identity = identity;
-    entry.edits.clear();
-    entry.changed = entry.seed = false;
+    return false;
 }
 
 void ProfileStore::WritePendingLocked() {
     if (!any_pending_) return;
-    for (auto& [path, entry] : files_)
-        if (entry.pending) WriteOut(path, entry);
-    any_pending_ = false;
+    bool still_pending = false;
+    for (auto& [path, entry] : files_) {
+        if (entry.pending) entry.pending = !WriteOut(path, entry);
+        still_pending = still_pending || entry.pending;
+    }
+    any_pending_ = still_pending;
 }
 
 void ProfileStore::WritePending() {
