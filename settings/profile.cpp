@@ -81,11 +81,18 @@ static void RememberCutText(LPCSTR key, LPCSTR value) {
 
 static void ForgetCutText(int i) { CutTexts[i] = CutTexts[--CutTextCount]; }
 
+// Read with room for two bytes more than the field holds: a value longer
+// than the field then reads longer than it even when its next character
+// is a double-byte one, which a read cuts whole.
 static void ReadText(LPCSTR key, LPSTR buffer, int size) {
-    char longer[ALARM_MESSAGE_SIZE + 1];
-    GetPrivateProfileString(ProductCaption, key, "", buffer, size, SettingsFilePath);
-    if (GetPrivateProfileString(ProductCaption, key, "", longer, size + 1, SettingsFilePath) > lstrlen(buffer))
+    char longer[ALARM_MESSAGE_SIZE + 2];
+    int length = GetPrivateProfileString(ProductCaption, key, "", longer, size + 2, SettingsFilePath);
+    int cut = FindCutText(key);
+    lstrcpyn(buffer, longer, size);
+    if (length > size - 1)
         RememberCutText(key, buffer);
+    else if (cut >= 0)
+        ForgetCutText(cut);
 }
 
 BOOL WriteProfileNumber(LPCSTR key, int value) {
