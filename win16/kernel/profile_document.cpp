@@ -222,13 +222,40 @@ std::optional<std::string_view> ProfileDocument::Find(std::string_view section, 
 
 std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) const {
     std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    for (const size_t index : BlocksOf(section)) {
-        for (const Line& line : Open(index).lines)
-            if (line.kind == Kind::kKey && seen.insert(dbcs::FoldCase(line.Name())).second)
-                names.emplace_back(line.Name());
-    }
+    ForEachKey(section, [&](const Line& line) { names.emplace_back(line.Name()); });
     return names;
+}
+
+std::vector<std::string> ProfileDocument::KeyLines(std::string_view section) const {
+    std::vector<std::string> lines;
+    ForEachKey(section, [&](const Line& line) {
+        std::string text(line.Name());
+        text += '=';
+        text += line.Value();
+        lines.push_back(std::move(text));
+    });
+    return lines;
+}
+
+void ProfileDocument::ForEachKey(std::string_view section, const std::function<void(const Line&)>& visit) const {
+    const std::vector<size_t> blocks = BlocksOf(section);
+    // One block whose every key is its own (the usual section) needs no
+    // record of the names seen.
+    if (blocks.size() == 1) {
+        const OpenBlock& block = Open(blocks.front());
+        const auto key_lines = std::count_if(block.lines.begin(), block.lines.end(),
+                                             [](const Line& line) { return line.kind == Kind::kKey; });
+        if (static_cast<size_t>(key_lines) == block.keys.size()) {
+            for (const Line& line : block.lines)
+                if (line.kind == Kind::kKey) visit(line);
+            return;
+        }
+    }
+    std::unordered_set<std::string> seen;
+    for (const size_t index : blocks) {
+        for (const Line& line : Open(index).lines)
+            if (line.kind == Kind::kKey && seen.insert(dbcs::FoldCase(line.Name())).second) visit(line);
+    }
 }
 
 std::vector<std::string> ProfileDocument::SectionNames() const {

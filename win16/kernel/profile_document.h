@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
     // Names in order of appearance, each once, spelled as in the file.
     std::vector<std::string> KeyNames(std::string_view section) const;
+    // "key=value" for each of them, as Find reads the value.
+    std::vector<std::string> KeyLines(std::string_view section) const;
     std::vector<std::string> SectionNames() const;
 
     // Each returns whether the document changed. A value is cut at its
@@ -98,6 +101,8 @@ private:
     void IndexSections();
     // The section's blocks in file order.
     std::vector<size_t> BlocksOf(std::string_view section) const;
+    // The first line of each key of the section, in file order.
+    void ForEachKey(std::string_view section, const std::function<void(const Line&)>& visit) const;
     Ending NewLineEnding() const;
     // The document's last line, its block opened; null in an empty one.
     Line* LastLine();
