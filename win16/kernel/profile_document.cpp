@@ -48,19 +48,6 @@ std::pair<size_t, size_t> HeaderName(std::string_view line, size_t bracket) {
     return {begin, TrimEnd(line, close, begin)};
 }
 
-// A hash of the name as EqualNoCase sees it.
-uint64_t FoldedHash(std::string_view name) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < name.size(); i += dbcs::CharLength(name, i)) {
-        const size_t length = dbcs::CharLength(name, i);
-        for (size_t k = 0; k < length; ++k) {
-            const char c = length == 1 ? dbcs::AsciiUpper(name[i]) : name[i + k];
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-    }
-    return hash;
-}
-
 }  // namespace
 
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending) {
@@ -123,7 +110,7 @@ void ProfileDocument::OpenBlock::IndexKeys() {
 }
 
 std::string_view ProfileDocument::NameOf(const Block& block) const {
-    if (!block.added_name.empty()) return block.added_name;
+    if (block.open && !block.open->added_name.empty()) return block.open->added_name;
     return std::string_view(*source_).substr(block.name_begin, block.name_size);
 }
 
@@ -148,18 +135,16 @@ ProfileDocument::OpenBlock& ProfileDocument::Open(size_t index) const {
     return *block.open;
 }
 
-void ProfileDocument::IndexSections() {
-    sections_.clear();
-    for (size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i].is_section) sections_.emplace_back(FoldedHash(NameOf(blocks_[i])), i);
-    std::sort(sections_.begin(), sections_.end());
-}
+void ProfileDocument::ForgetSectionBlocks() { section_blocks_.clear(); }
 
 ProfileDocument ProfileDocument::Parse(std::string bytes) {
     ProfileDocument doc;
     doc.bytes_ = bytes.size();
     doc.source_ = std::make_shared<const std::string>(std::move(bytes));
     const std::string_view source = *doc.source_;
+    // Room for sections of 64 bytes each, which most are longer than: a big
+    // file is not moved block by block as the list grows.
+    doc.blocks_.reserve(source.size() / 64 + 1);
     Block block;
     auto finish = [&](size_t end) {
         block.raw_size = end - block.raw_begin;
@@ -175,12 +160,11 @@ ProfileDocument ProfileDocument::Parse(std::string bytes) {
             const auto [begin, end] = HeaderName(raw.text, start);
             block.is_section = true;
             block.name_begin = pos + begin;
-            block.name_size = end - begin;
+            block.name_size = static_cast<uint32_t>(end - begin);
         }
         pos = raw.next;
     }
     finish(source.size());
-    doc.IndexSections();
     return doc;
 }
 
@@ -201,13 +185,20 @@ std::string ProfileDocument::Serialize() const {
     return out;
 }
 
+// A file holds the sections of many programs, and a program looks at a few
+// of them: each is found by one pass over the headers when first asked
+// for, instead of every header being indexed at the parse.
 std::vector<size_t> ProfileDocument::BlocksOf(std::string_view section) const {
     section = Trim(section);
-    const uint64_t hash = FoldedHash(section);
+    std::string folded = dbcs::FoldCase(section);
+    if (const auto it = section_blocks_.find(folded); it != section_blocks_.end()) return it->second;
     std::vector<size_t> found;
-    auto it = std::lower_bound(sections_.begin(), sections_.end(), std::make_pair(hash, size_t{0}));
-    for (; it != sections_.end() && it->first == hash; ++it)
-        if (dbcs::EqualNoCase(NameOf(blocks_[it->second]), section)) found.push_back(it->second);
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i].is_section) continue;
+        const std::string_view name = NameOf(blocks_[i]);
+        if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) found.push_back(i);
+    }
+    section_blocks_.emplace(std::move(folded), found);
     return found;
 }
 
@@ -317,14 +308,14 @@ void ProfileDocument::AppendSection(std::string_view section, std::string key_li
     }
     Block block;
     block.is_section = true;
-    block.added_name = std::string(section);
     block.open = std::make_unique<OpenBlock>();
-    block.open->lines.push_back(MakeLine("[" + block.added_name + "]", ending));
+    block.open->added_name = std::string(section);
+    block.open->lines.push_back(MakeLine("[" + block.open->added_name + "]", ending));
     block.open->lines.push_back(MakeLine(std::move(key_line), ending));
     block.open->IndexKeys();
     bytes_ += ByteSizeOf(block);
     blocks_.push_back(std::move(block));
-    IndexSections();
+    ForgetSectionBlocks();
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -385,7 +376,7 @@ bool ProfileDocument::RemoveSection(std::string_view section) {
         bytes_ -= ByteSizeOf(blocks_[*it]);
         blocks_.erase(blocks_.begin() + static_cast<long>(*it));
     }
-    IndexSections();
+    ForgetSectionBlocks();
     return true;
 }
 

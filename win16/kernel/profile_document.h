@@ -3,10 +3,10 @@
 // comments, unknown sections, junk lines, bytes that are not valid code
 // page 932, and the line ends of each line.
 //
-// The file is cut into blocks at its section headers and indexed by
-// section name; a block is split into lines and its keys indexed only when
-// a call looks inside it, so the sections of other programs cost one pass
-// over their bytes and nothing after that.
+// The file is cut into blocks at its section headers; a section's blocks
+// are found when a call first asks for it, and a block is split into lines
+// and its keys indexed only when a call looks inside it, so the sections of
+// other programs cost one pass over their bytes and nothing after that.
 //
 // A section is every block whose header matches its name (ASCII case
 // ignored), so duplicated sections read as one. The first line of a key
@@ -82,12 +82,14 @@ private:
     struct OpenBlock {
         std::vector<Line> lines;
         std::unordered_map<std::string, size_t> keys;  // folded name: its first line
+        std::string added_name;                        // of a section added since the parse
         void IndexKeys();
     };
+    // Small, as a file can hold a hundred thousand of them.
     struct Block {
         bool is_section = false;
-        size_t name_begin = 0, name_size = 0;  // in the source, as the header spells it
-        std::string added_name;                // of a section added since the parse
+        uint32_t name_size = 0;                // in the source, as the header spells it
+        size_t name_begin = 0;
         size_t raw_begin = 0, raw_size = 0;    // in the source, while not open
         std::unique_ptr<OpenBlock> open;
     };
@@ -98,7 +100,9 @@ private:
     OpenBlock& Open(size_t index) const;
     static Line MakeLine(std::string text, Ending ending);
     static std::vector<Line> SplitLines(std::string_view bytes);
-    void IndexSections();
+    // Where each section lies is found out when it is first looked for;
+    // adding or removing a section makes that be found out again.
+    void ForgetSectionBlocks();
     // The section's blocks in file order.
     std::vector<size_t> BlocksOf(std::string_view section) const;
     // The first line of each key of the section, in file order.
@@ -113,8 +117,8 @@ private:
     std::shared_ptr<const std::string> source_ = std::make_shared<const std::string>();  // the bytes parsed
     // Looking inside a block opens it, also for a reader.
     mutable std::vector<Block> blocks_;
-    // (hash of the folded name, block) of every section, sorted.
-    std::vector<std::pair<uint64_t, size_t>> sections_;
+    // Folded section name: its blocks, for the sections looked for so far.
+    mutable std::unordered_map<std::string, std::vector<size_t>> section_blocks_;
     size_t bytes_ = 0;
 };
 
