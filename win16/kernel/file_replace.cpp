@@ -291,19 +291,22 @@ bool FileReplacement::Write(std::string_view bytes) {
 }
 
 std::optional<FileIdentity> FileReplacement::Install() {
-    if (fd_ < 0 || rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    // A handle on the new file that outlives the name: its identity is read
+    // from it after the rename (which sets its change time), whatever name
+    // points where by then.
+    FileDescriptor written(fd_ >= 0 ? open(temp_path_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+    // Closing can be where a delayed write error shows.
+    const bool closed = fd_ >= 0 && close(std::exchange(fd_, -1)) == 0;
+    if (!written.Valid() || !closed || rename(temp_path_.c_str(), target_.c_str()) != 0) {
         Discard();
         return std::nullopt;
     }
     temp_path_.clear();
-    // The file as renamed (the rename sets its change time), whatever name
-    // points where by the time the directory is on the disk.
-    struct stat written {};
-    const bool known = fstat(fd_, &written) == 0;
+    struct stat info {};
+    const bool known = fstat(written.Get(), &info) == 0;
     SyncDirectory(ParentDirectory(target_));
-    close(std::exchange(fd_, -1));  // its bytes are on the disk already
     if (!known) return std::nullopt;
-    return IdentityOf(written);
+    return IdentityOf(info);
 }
 
 std::optional<FileIdentity> FileReplacement::Commit(std::string_view bytes) {
