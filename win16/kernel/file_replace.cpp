@@ -171,7 +171,9 @@ std::optional<FileContents> ReadWholeFile(const std::string& path) {
     if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     FileContents contents;
     contents.identity = IdentityOf(info);
-    contents.bytes.resize(static_cast<size_t>(info.st_size));
+    // A byte of room more than its size: the read that finds the end finds
+    // it without moving what was read.
+    contents.bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     while (true) {
         if (done == contents.bytes.size()) contents.bytes.resize(done + 4096);  // it grew meanwhile

@@ -1,6 +1,7 @@
 #include "kernel/profile_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <unordered_set>
 
@@ -137,35 +138,85 @@ ProfileDocument::OpenBlock& ProfileDocument::Open(size_t index) const {
 
 void ProfileDocument::ForgetSectionBlocks() { section_blocks_.clear(); }
 
+// The parse only keeps the bytes: the headers in them are looked for when
+// a section is asked for (SplitOut), so a file full of other programs'
+// sections costs one quick pass over it for each section a program uses.
 ProfileDocument ProfileDocument::Parse(std::string bytes) {
     ProfileDocument doc;
     doc.bytes_ = bytes.size();
     doc.source_ = std::make_shared<const std::string>(std::move(bytes));
-    const std::string_view source = *doc.source_;
-    // Room for sections of 64 bytes each, which most are longer than: a big
-    // file is not moved block by block as the list grows.
-    doc.blocks_.reserve(source.size() / 64 + 1);
-    Block block;
-    auto finish = [&](size_t end) {
-        block.raw_size = end - block.raw_begin;
-        if (block.is_section || block.raw_size > 0) doc.blocks_.push_back(std::move(block));
-        block = Block();
-        block.raw_begin = end;
-    };
-    for (size_t pos = 0; pos < source.size();) {
-        const RawLine raw = NextLine(source, pos);
-        const size_t start = SkipBlanks(raw.text, 0);
-        if (start < raw.text.size() && raw.text[start] == '[') {
-            finish(pos);
-            const auto [begin, end] = HeaderName(raw.text, start);
-            block.is_section = true;
-            block.name_begin = pos + begin;
-            block.name_size = static_cast<uint32_t>(end - begin);
-        }
-        pos = raw.next;
+    if (doc.bytes_ > 0) {
+        Block block;
+        block.unsplit = true;
+        block.raw_size = doc.bytes_;
+        doc.blocks_.push_back(std::move(block));
     }
-    finish(source.size());
     return doc;
+}
+
+std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
+    const std::string_view source = *source_;
+    while (pos < end) {
+        const void* hit = std::memchr(source.data() + pos, '[', end - pos);
+        if (hit == nullptr) return std::nullopt;
+        const size_t bracket = static_cast<size_t>(static_cast<const char*>(hit) - source.data());
+        size_t line_begin = bracket;
+        while (line_begin > 0 && IsBlank(source[line_begin - 1])) --line_begin;
+        // A '[' after anything but blanks is no header: also the second
+        // byte of a double-byte character.
+        if (line_begin == 0 || source[line_begin - 1] == '\n') {
+            const RawLine line = NextLine(source, line_begin);
+            const auto [begin, name_end] = HeaderName(line.text, bracket - line_begin);
+            return Header{line_begin, line_begin + begin, name_end - begin, line.next};
+        }
+        pos = bracket + 1;
+    }
+    return std::nullopt;
+}
+
+// Cuts the section whose header is `header` out of raw block `index`, up
+// to the next header or the block's end; returns the section's index.
+size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
+    const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
+    const std::optional<Header> next = NextHeader(header.next_line, end);
+    const size_t section_end = next ? next->line_begin : end;
+    Block section;
+    section.is_section = true;
+    section.name_begin = header.name_begin;
+    section.name_size = static_cast<uint32_t>(header.name_size);
+    section.raw_begin = header.line_begin;
+    section.raw_size = section_end - header.line_begin;
+    Block after;
+    after.unsplit = true;
+    after.raw_begin = section_end;
+    after.raw_size = end - section_end;
+    blocks_[index].raw_size = header.line_begin - blocks_[index].raw_begin;
+    size_t at = index + 1;
+    if (blocks_[index].raw_size == 0) {
+        blocks_[index] = std::move(section);
+        at = index;
+    } else {
+        blocks_.insert(blocks_.begin() + static_cast<long>(at), std::move(section));
+    }
+    if (after.raw_size > 0) blocks_.insert(blocks_.begin() + static_cast<long>(at + 1), std::move(after));
+    section_blocks_.clear();  // the blocks after it moved
+    return at;
+}
+
+void ProfileDocument::SplitOutSection(std::string_view section) const {
+    const std::string_view source = *source_;
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i].unsplit) continue;
+        const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
+        for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
+             header = NextHeader(header->next_line, end)) {
+            const std::string_view name = source.substr(header->name_begin, header->name_size);
+            if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) {
+                i = SplitOut(i, *header);
+                break;  // the rest of the block, if any, is the next one
+            }
+        }
+    }
 }
 
 std::string ProfileDocument::Serialize() const {
@@ -192,6 +243,7 @@ std::vector<size_t> ProfileDocument::BlocksOf(std::string_view section) const {
     section = Trim(section);
     std::string folded = dbcs::FoldCase(section);
     if (const auto it = section_blocks_.find(folded); it != section_blocks_.end()) return it->second;
+    SplitOutSection(section);
     std::vector<size_t> found;
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (!blocks_[i].is_section) continue;
@@ -252,8 +304,17 @@ void ProfileDocument::ForEachKey(std::string_view section, const std::function<v
 std::vector<std::string> ProfileDocument::SectionNames() const {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
-    for (const Block& block : blocks_)
-        if (block.is_section && seen.insert(dbcs::FoldCase(NameOf(block))).second) names.emplace_back(NameOf(block));
+    auto add = [&](std::string_view name) {
+        if (seen.insert(dbcs::FoldCase(name)).second) names.emplace_back(name);
+    };
+    for (const Block& block : blocks_) {
+        if (block.is_section) add(NameOf(block));
+        if (!block.unsplit) continue;
+        const size_t end = block.raw_begin + block.raw_size;
+        for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
+             header = NextHeader(header->next_line, end))
+            add(std::string_view(*source_).substr(header->name_begin, header->name_size));
+    }
     return names;
 }
 
@@ -273,6 +334,18 @@ ProfileDocument::Ending ProfileDocument::NewLineEnding() const {
 
 ProfileDocument::Line* ProfileDocument::LastLine() {
     if (blocks_.empty()) return nullptr;
+    // Its last section is cut out first: a block opened into lines must
+    // hold no header.
+    if (blocks_.back().unsplit) {
+        const size_t index = blocks_.size() - 1;
+        const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
+        std::optional<Header> last;
+        for (std::optional<Header> header = NextHeader(blocks_[index].raw_begin, end); header;
+             header = NextHeader(header->next_line, end))
+            last = header;
+        if (last) SplitOut(index, *last);
+        blocks_.back().unsplit = false;
+    }
     OpenBlock& last = Open(blocks_.size() - 1);
     return last.lines.empty() ? nullptr : &last.lines.back();
 }

@@ -3,10 +3,11 @@
 // comments, unknown sections, junk lines, bytes that are not valid code
 // page 932, and the line ends of each line.
 //
-// The file is cut into blocks at its section headers; a section's blocks
-// are found when a call first asks for it, and a block is split into lines
-// and its keys indexed only when a call looks inside it, so the sections of
-// other programs cost one pass over their bytes and nothing after that.
+// The file's bytes are kept as read; a section is cut out of them into a
+// block of its own when a call first asks for it, and a block is split into
+// lines and its keys indexed only when a call looks inside it, so the
+// sections of other programs cost a quick pass over their bytes for each
+// section asked for, and nothing after that.
 //
 // A section is every block whose header matches its name (ASCII case
 // ignored), so duplicated sections read as one. The first line of a key
@@ -88,6 +89,7 @@ private:
     // Small, as a file can hold a hundred thousand of them.
     struct Block {
         bool is_section = false;
+        bool unsplit = false;                  // raw bytes whose headers are not looked at yet
         uint32_t name_size = 0;                // in the source, as the header spells it
         size_t name_begin = 0;
         size_t raw_begin = 0, raw_size = 0;    // in the source, while not open
@@ -103,6 +105,14 @@ private:
     // Where each section lies is found out when it is first looked for;
     // adding or removing a section makes that be found out again.
     void ForgetSectionBlocks();
+    // A header line in the source.
+    struct Header {
+        size_t line_begin = 0, name_begin = 0, name_size = 0, next_line = 0;
+    };
+    std::optional<Header> NextHeader(size_t pos, size_t end) const;
+    size_t SplitOut(size_t index, const Header& header) const;
+    // Cuts every block of the section out of the raw blocks.
+    void SplitOutSection(std::string_view section) const;
     // The section's blocks in file order.
     std::vector<size_t> BlocksOf(std::string_view section) const;
     // The first line of each key of the section, in file order.
