@@ -76,12 +76,12 @@ void InAnotherProcess(const std::function<void()>& edit) {
 // Another program's editor, writing the whole file into the same inode in
 // two steps with a pause between; `started` is written once the first
 // part is on disk.
-void WriteInPlaceSlowly(const std::string& path, const std::string& bytes, int started) {
+void WriteInPlaceSlowly(const std::string& path, const std::string& bytes, int started, useconds_t pause) {
     const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
     const size_t half = bytes.size() / 8;
     (void)!write(fd, bytes.data(), half);
     (void)!write(started, "!", 1);
-    usleep(20000);
+    usleep(pause);
     (void)!write(fd, bytes.data() + half, bytes.size() - half);
     close(fd);
 }
@@ -120,24 +120,29 @@ protected:
 
 // The save comes while the editor is halfway: what it reads then is not
 // the file, and renaming a file made from it over the editor's would lose
-// everything the editor had still to write.
+// everything the editor had still to write. An editor held up for longer
+// than a file takes to settle (a busy machine) leaves a file that lacks
+// sections: that is given longer.
 TEST_F(ProfileWriters, ASaveWaitsForAnEditorWritingInPlace) {
-    int started[2];
-    ASSERT_EQ(pipe(started), 0);
-    const pid_t editor = fork();
-    if (editor == 0) {
-        WriteInPlaceSlowly(path, SharedFile("1"), started[1]);
-        _exit(0);
+    for (const useconds_t pause : {20000u, 200000u}) {
+        SCOPED_TRACE(pause);
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t editor = fork();
+        if (editor == 0) {
+            WriteInPlaceSlowly(path, SharedFile(std::to_string(pause)), started[1], pause);
+            _exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        Save("1");
+        waitpid(editor, nullptr, 0);
+        const std::string after = ReadFile(path);
+        EXPECT_EQ(SectionsIn(after), 41u) << after;
+        EXPECT_NE(after.find("\r\nMine=1\r\nTheirs=" + std::to_string(pause) + "\r\n"), std::string::npos) << after;
+        close(started[0]);
+        close(started[1]);
     }
-    char byte = 0;
-    ASSERT_EQ(read(started[0], &byte, 1), 1);
-    Save("1");
-    waitpid(editor, nullptr, 0);
-    const std::string after = ReadFile(path);
-    EXPECT_EQ(SectionsIn(after), 41u) << after;
-    EXPECT_NE(after.find("\r\nMine=1\r\nTheirs=1\r\n"), std::string::npos) << after;
-    close(started[0]);
-    close(started[1]);
 }
 
 struct GapCase {

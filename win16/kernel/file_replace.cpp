@@ -190,9 +190,9 @@ std::optional<FileContents> ReadWholeFile(const std::string& path) {
 // How long a file has been seen to hold still: by its own times (the file
 // system's clock, as the times were set), or by having looked the same
 // since `seen_at` (when those times lie in the future).
-SettledFile ReadSettledFile(const std::string& path) {
-    constexpr int64_t kSettle = int64_t{kSettleTimeMs} * 1000000;
-    const int64_t give_up = Nanoseconds(CLOCK_MONOTONIC) + int64_t{kSettleLimitMs} * 1000000;
+SettledFile ReadSettledFile(const std::string& path, int settle_ms, int limit_ms) {
+    const int64_t kSettle = int64_t{settle_ms} * 1000000;
+    const int64_t give_up = Nanoseconds(CLOCK_MONOTONIC) + int64_t{limit_ms} * 1000000;
     std::optional<FileIdentity> seen;
     int64_t seen_at = 0;
     while (true) {

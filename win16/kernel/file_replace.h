@@ -45,7 +45,7 @@ struct SettledFile {
 };
 constexpr int kSettleTimeMs = 50;
 constexpr int kSettleLimitMs = 500;
-SettledFile ReadSettledFile(const std::string& path);
+SettledFile ReadSettledFile(const std::string& path, int settle_ms = kSettleTimeMs, int limit_ms = kSettleLimitMs);
 
 // Whether a file may be written: a file without any write permission is
 // read-only even for root, as a DOS read-only attribute is.

@@ -318,6 +318,26 @@ std::vector<std::string> ProfileDocument::SectionNames() const {
     return names;
 }
 
+size_t ProfileDocument::SectionCount() const {
+    size_t count = 0;
+    for (const Block& block : blocks_) {
+        count += block.is_section ? 1 : 0;
+        if (!block.unsplit) continue;
+        const size_t end = block.raw_begin + block.raw_size;
+        for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
+             header = NextHeader(header->next_line, end))
+            ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> ProfileDocument::SectionsLookedAt() const {
+    std::vector<std::string> names;
+    for (const Block& block : blocks_)
+        if (block.is_section && block.open) names.emplace_back(NameOf(block));
+    return names;
+}
+
 ProfileDocument::Ending ProfileDocument::NewLineEnding() const {
     for (const Block& block : blocks_) {
         if (!block.open) {

@@ -47,6 +47,10 @@ public:
     // "key=value" for each of them, as Find reads the value.
     std::vector<std::string> KeyLines(std::string_view section) const;
     std::vector<std::string> SectionNames() const;
+    // How many section headers the file has, duplicates included.
+    size_t SectionCount() const;
+    // The sections that calls have looked inside, each once.
+    std::vector<std::string> SectionsLookedAt() const;
 
     // Each returns whether the document changed. A value is cut at its
     // first line break, since a line holds one value.

@@ -23,6 +23,11 @@ constexpr int kMaxWriteAttempts = 3;
 // stall this one.
 constexpr int64_t kUnsettledBackoffNs = int64_t{5000} * 1000000;
 
+// How long a file that lost sections or keys must hold still before it is
+// taken, and how long that is waited for.
+constexpr int kLossSettleTimeMs = 1000;
+constexpr int kLossSettleLimitMs = 3000;
+
 int64_t MonotonicNs() {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -48,23 +53,49 @@ ProfileStore& ProfileStore::Instance() {
 // A program that ends without stopping its module still has its writes.
 ProfileStore::~ProfileStore() { WritePendingLocked(); }
 
+// The document of a settled file, with this program's writes made to it.
+ProfileDocument ProfileStore::WithEdits(const Entry& entry, SettledFile& file, bool& changed) {
+    ProfileDocument document;
+    if (file.state == SettledFile::State::kWhole) document = ProfileDocument::Parse(std::move(file.contents.bytes));
+    changed = false;
+    for (const ProfileEdit& edit : entry.edits) changed = edit.ApplyTo(document) || changed;
+    return document;
+}
+
+// Whether `now` lacks sections that `before` had, or keys of the sections
+// that this program has looked at: both hold this program's writes, so
+// what they removed is on neither side.
+bool ProfileStore::LostWhatItHeld(const ProfileDocument& before, const ProfileDocument& now) {
+    if (now.SectionCount() < before.SectionCount()) return true;
+    for (const std::string& section : before.SectionsLookedAt()) {
+        for (const std::string& key : before.KeyNames(section))
+            if (!now.Find(section, key)) return true;
+    }
+    return false;
+}
+
 bool ProfileStore::Reload(Entry& entry, const std::string& path) {
     // A file that keeps changing is not waited for at every call.
     if (MonotonicNs() < entry.unsettled_until) return false;
     SettledFile file = ReadSettledFile(path);
+    bool changed = false;
+    ProfileDocument document = WithEdits(entry, file, changed);
+    // A file that lost what it held may be one whose writer was held up
+    // halfway for longer than a file takes to settle: it is given longer.
+    // One that stays so is the other program's choice, and taken.
+    if (file.state == SettledFile::State::kWhole && entry.identity && LostWhatItHeld(entry.document, document)) {
+        file = ReadSettledFile(path, kLossSettleTimeMs, kLossSettleLimitMs);
+        document = WithEdits(entry, file, changed);
+    }
     if (file.state == SettledFile::State::kUnsettled) {
         entry.unsettled_until = MonotonicNs() + kUnsettledBackoffNs;
         return false;
     }
     entry.source = path;
     entry.identity.reset();
-    entry.document = ProfileDocument();
-    if (file.state == SettledFile::State::kWhole) {
-        entry.identity = file.contents.identity;
-        entry.document = ProfileDocument::Parse(std::move(file.contents.bytes));
-    }
-    entry.changed = false;
-    for (const ProfileEdit& edit : entry.edits) entry.changed = edit.ApplyTo(entry.document) || entry.changed;
+    if (file.state == SettledFile::State::kWhole) entry.identity = file.contents.identity;
+    entry.document = std::move(document);
+    entry.changed = changed;
     return true;
 }
 

@@ -81,6 +81,8 @@ private:
     Entry& Current(const ProfilePaths& paths);
     // False when the file is still being written: the entry stays as it was.
     static bool Reload(Entry& entry, const std::string& path);
+    static ProfileDocument WithEdits(const Entry& entry, SettledFile& file, bool& changed);
+    static bool LostWhatItHeld(const ProfileDocument& before, const ProfileDocument& now);
     static bool IsUnchangedOnDisk(const Entry& entry);
     // False when the file could not be written yet and stays pending.
     static bool WriteOut(const std::string& path, Entry& entry);
