@@ -136,7 +136,10 @@ ProfileDocument::OpenBlock& ProfileDocument::Open(size_t index) const {
     return *block.open;
 }
 
-void ProfileDocument::ForgetSectionBlocks() { section_blocks_.clear(); }
+void ProfileDocument::ForgetSectionBlocks() {
+    section_blocks_.clear();
+    section_count_.reset();
+}
 
 // The parse only keeps the bytes: the headers in them are looked for when
 // a section is asked for (SplitOut), so a file full of other programs'
@@ -165,13 +168,21 @@ std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, s
         // A '[' after anything but blanks is no header: also the second
         // byte of a double-byte character.
         if (line_begin == 0 || source[line_begin - 1] == '\n') {
-            const RawLine line = NextLine(source, line_begin);
-            const auto [begin, name_end] = HeaderName(line.text, bracket - line_begin);
-            return Header{line_begin, line_begin + begin, name_end - begin, line.next};
+            const char* lf = static_cast<const char*>(std::memchr(source.data() + bracket, '\n', end - bracket));
+            return Header{line_begin, bracket, lf != nullptr ? static_cast<size_t>(lf - source.data()) + 1 : end};
         }
         pos = bracket + 1;
     }
     return std::nullopt;
+}
+
+// Found only for the headers whose names are wanted: counting and passing
+// over the others needs none.
+std::string_view ProfileDocument::NameOf(const Header& header) const {
+    const std::string_view source = *source_;
+    const RawLine line = NextLine(source, header.line_begin);
+    const auto [begin, end] = HeaderName(line.text, header.bracket - header.line_begin);
+    return source.substr(header.line_begin + begin, end - begin);
 }
 
 // Cuts the section whose header is `header` out of raw block `index`, up
@@ -180,10 +191,11 @@ size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
     const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
     const std::optional<Header> next = NextHeader(header.next_line, end);
     const size_t section_end = next ? next->line_begin : end;
+    const std::string_view name = NameOf(header);
     Block section;
     section.is_section = true;
-    section.name_begin = header.name_begin;
-    section.name_size = static_cast<uint32_t>(header.name_size);
+    section.name_begin = static_cast<size_t>(name.data() - source_->data());
+    section.name_size = static_cast<uint32_t>(name.size());
     section.raw_begin = header.line_begin;
     section.raw_size = section_end - header.line_begin;
     Block after;
@@ -210,7 +222,12 @@ void ProfileDocument::SplitOutSection(std::string_view section) const {
         const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
         for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
              header = NextHeader(header->next_line, end)) {
-            const std::string_view name = source.substr(header->name_begin, header->name_size);
+            // Most headers are told apart by their first byte.
+            const size_t first = SkipBlanks(source, header->bracket + 1);
+            if (!section.empty() && first < source.size() &&
+                dbcs::AsciiUpper(source[first]) != dbcs::AsciiUpper(section.front()))
+                continue;
+            const std::string_view name = NameOf(*header);
             if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) {
                 i = SplitOut(i, *header);
                 break;  // the rest of the block, if any, is the next one
@@ -313,12 +330,13 @@ std::vector<std::string> ProfileDocument::SectionNames() const {
         const size_t end = block.raw_begin + block.raw_size;
         for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
              header = NextHeader(header->next_line, end))
-            add(std::string_view(*source_).substr(header->name_begin, header->name_size));
+            add(NameOf(*header));
     }
     return names;
 }
 
 size_t ProfileDocument::SectionCount() const {
+    if (section_count_) return *section_count_;
     size_t count = 0;
     for (const Block& block : blocks_) {
         count += block.is_section ? 1 : 0;
@@ -328,6 +346,7 @@ size_t ProfileDocument::SectionCount() const {
              header = NextHeader(header->next_line, end))
             ++count;
     }
+    section_count_ = count;
     return count;
 }
 

@@ -111,8 +111,9 @@ private:
     void ForgetSectionBlocks();
     // A header line in the source.
     struct Header {
-        size_t line_begin = 0, name_begin = 0, name_size = 0, next_line = 0;
+        size_t line_begin = 0, bracket = 0, next_line = 0;
     };
+    std::string_view NameOf(const Header& header) const;
     std::optional<Header> NextHeader(size_t pos, size_t end) const;
     size_t SplitOut(size_t index, const Header& header) const;
     // Cuts every block of the section out of the raw blocks.
@@ -133,6 +134,7 @@ private:
     mutable std::vector<Block> blocks_;
     // Folded section name: its blocks, for the sections looked for so far.
     mutable std::unordered_map<std::string, std::vector<size_t>> section_blocks_;
+    mutable std::optional<size_t> section_count_;  // once counted, until a section comes or goes
     size_t bytes_ = 0;
 };
 
