@@ -4,6 +4,7 @@
 #include "app/profile.h"
 
 #include <stddef.h>
+#include <string.h>
 
 #include "app/program.h"
 #include "app/settings.h"
@@ -12,6 +13,16 @@
 char SettingsFilePath[SETTINGS_PATH_SIZE];
 SHORT LastIconX = -100;
 SHORT LastIconY = -100;
+
+// The record as this clock last read it from the file or wrote it there.
+// A field of Settings that differs from it is this clock's own change; a
+// field of the file that differs from it is another program's. Another
+// clock of the same user shares the file, so a save of the changes writes
+// only the former and the file's changes are taken in at each tick.
+static SETTINGS FileSettings;
+// The file had lost the clock's section when last looked at: the next save
+// of the changes writes every key again.
+static BOOL SectionLost;
 
 // Radio-button id and its value in the file, for the two converted fields.
 typedef struct tagCODEPAIR {
@@ -82,17 +93,28 @@ static void RememberCutText(LPCSTR key, LPCSTR value) {
 
 static void ForgetCutText(int i) { CutTexts[i] = CutTexts[--CutTextCount]; }
 
+// Read with room for two bytes more than the field holds: a value longer
+// than the field then reads longer than it even when its next character
+// is a double-byte one, which a read cuts whole.
 static void ReadText(LPCSTR key, LPSTR buffer, int size) {
-    char longer[ALARM_MESSAGE_SIZE + 1];
-    GetPrivateProfileString(ProductCaption, key, "", buffer, size, SettingsFilePath);
-    if (GetPrivateProfileString(ProductCaption, key, "", longer, size + 1, SettingsFilePath) > lstrlen(buffer))
+    char longer[ALARM_MESSAGE_SIZE + 2];
+    int length = GetPrivateProfileString(ProductCaption, key, "", longer, size + 2, SettingsFilePath);
+    int cut = FindCutText(key);
+    lstrcpyn(buffer, longer, size);
+    if (length > size - 1)
         RememberCutText(key, buffer);
+    else if (cut >= 0)
+        ForgetCutText(cut);
 }
+
+static void NoteNumberSaved(LPCSTR key, int value);
 
 BOOL WriteProfileNumber(LPCSTR key, int value) {
     char text[10];
     wsprintf(text, "%d", value);
-    return WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
+    if (!WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath)) return FALSE;
+    NoteNumberSaved(key, value);
+    return TRUE;
 }
 
 BOOL WriteAlarmNumber(LPCSTR format, int index, int value) {
@@ -215,6 +237,22 @@ static void FieldKey(LPSTR key, const PROFILEFIELD* field, int number) {
         wsprintf(key, field->Key, number);
 }
 
+// A key written on its own (the alarm check's, the hold of all alarms) is
+// what the file holds for its field from then on.
+static void NoteNumberSaved(LPCSTR key, int value) {
+    char name[32];
+    for (UINT i = 0; i < FIELD_COUNT(GeneralFields); i++)
+        if (GeneralFields[i].Kind == FIELD_NUMBER && lstrcmpi(GeneralFields[i].Key, key) == 0)
+            *(SHORT*)((BYTE*)&FileSettings + GeneralFields[i].Offset) = (SHORT)value;
+    for (int n = 1; n <= ALARM_COUNT; n++) {
+        for (UINT i = 0; i < FIELD_COUNT(AlarmFields); i++) {
+            FieldKey(name, &AlarmFields[i], n);
+            if (AlarmFields[i].Kind == FIELD_NUMBER && lstrcmpi(name, key) == 0)
+                *(SHORT*)((BYTE*)&FileSettings.Alarm[n - 1] + AlarmFields[i].Offset) = (SHORT)value;
+        }
+    }
+}
+
 static void LoadField(BYTE* record, const PROFILEFIELD* field, int number) {
     char key[32];
     BYTE* place = record + field->Offset;
@@ -292,31 +330,29 @@ void SetStartupDefaults(void) {
     }
 }
 
-static void LoadAlarm(int index) {
-    AlarmEntry* alarm = &Settings.Alarm[index];
+static void LoadAlarm(AlarmEntry* alarm, int index) {
     for (UINT i = 0; i < FIELD_COUNT(AlarmFields); i++) LoadField((BYTE*)alarm, &AlarmFields[i], index + 1);
     if (alarm->AlarmPopup == IDC_POPUP_MESSAGE && alarm->AlarmMsgString[0] == '\0')
         alarm->AlarmPopup = IDC_POPUP_WINDOW;
 }
 
-static void LoadGeneralSettings(BOOL firstStart) {
+static void LoadGeneralSettings(SETTINGS* record, BOOL firstStart) {
     for (UINT i = 0; i < FIELD_COUNT(GeneralFields); i++) {
         const PROFILEFIELD* field = &GeneralFields[i];
         if (field->Flags & FIELD_WRITE_ONLY) continue;
         if (firstStart && !(field->Flags & FIELD_READ_ON_FIRST)) continue;
-        LoadField((BYTE*)&Settings, field, 0);
+        LoadField((BYTE*)record, field, 0);
     }
 }
 
 void LoadSettings(HWND hwndOwner) {
     CutTextCount = 0;
-    for (int i = 0; i < ALARM_COUNT; i++) LoadAlarm(i);
-    if (IsFirstStart()) {
-        LoadGeneralSettings(TRUE);
-        SaveSettings(hwndOwner);
-        return;
-    }
-    LoadGeneralSettings(FALSE);
+    for (int i = 0; i < ALARM_COUNT; i++) LoadAlarm(&Settings.Alarm[i], i);
+    BOOL firstStart = IsFirstStart();
+    LoadGeneralSettings(&Settings, firstStart);
+    FileSettings = Settings;
+    SectionLost = FALSE;
+    if (firstStart) SaveSettings(hwndOwner);
 }
 
 static void ReportSaveFailure(HWND hwndOwner) {
@@ -329,15 +365,110 @@ static void ReportSaveFailure(HWND hwndOwner) {
     MessageBox(hwndOwner, SettingsFilePath, title, MB_OK);
 }
 
-static BOOL SaveRecord(const BYTE* record, const PROFILEFIELD* fields, UINT count, int number) {
-    for (UINT i = 0; i < count; i++)
+static BOOL IsSameField(const BYTE* one, const BYTE* other, const PROFILEFIELD* field) {
+    if (field->Kind == FIELD_TEXT) return lstrcmp((LPCSTR)(one + field->Offset), (LPCSTR)(other + field->Offset)) == 0;
+    return memcmp(one + field->Offset, other + field->Offset, field->Size) == 0;
+}
+
+static void CopyField(BYTE* to, const BYTE* from, const PROFILEFIELD* field) {
+    memcpy(to + field->Offset, from + field->Offset, field->Size);
+}
+
+// Whether this clock changed the field since the file last held it. The
+// icon position is saved from where the icon last was.
+static BOOL IsChangedHere(const BYTE* record, const BYTE* file, const PROFILEFIELD* field) {
+    if (field->Kind == FIELD_ICON_POSITION)
+        return IsIconPositionKnown() && *field->SavedFrom != *(const SHORT*)(file + field->Offset);
+    return !IsSameField(record, file, field);
+}
+
+static void NoteSaved(const BYTE* record, BYTE* file, const PROFILEFIELD* field) {
+    if (field->Kind == FIELD_ICON_POSITION) {
+        if (IsIconPositionKnown()) *(SHORT*)(file + field->Offset) = *field->SavedFrom;
+        return;
+    }
+    CopyField(file, record, field);
+}
+
+static BOOL SaveRecord(const BYTE* record, BYTE* file, const PROFILEFIELD* fields, UINT count, int number,
+                       BOOL changesOnly) {
+    for (UINT i = 0; i < count; i++) {
+        if (changesOnly && !IsChangedHere(record, file, &fields[i])) continue;
         if (!SaveField(record, &fields[i], number)) return FALSE;
+        NoteSaved(record, file, &fields[i]);
+    }
     return TRUE;
 }
 
-void SaveSettings(HWND hwndOwner) {
-    BOOL saved = SaveRecord((const BYTE*)&Settings, GeneralFields, FIELD_COUNT(GeneralFields), 0);
+static void SaveRecords(HWND hwndOwner, BOOL changesOnly) {
+    BOOL saved = SaveRecord((const BYTE*)&Settings, (BYTE*)&FileSettings, GeneralFields, FIELD_COUNT(GeneralFields),
+                            0, changesOnly);
     for (int i = 0; saved && i < ALARM_COUNT; i++)
-        saved = SaveRecord((const BYTE*)&Settings.Alarm[i], AlarmFields, FIELD_COUNT(AlarmFields), i + 1);
+        saved = SaveRecord((const BYTE*)&Settings.Alarm[i], (BYTE*)&FileSettings.Alarm[i], AlarmFields,
+                           FIELD_COUNT(AlarmFields), i + 1, changesOnly);
+    if (saved) SectionLost = FALSE;
     if (!saved) ReportSaveFailure(hwndOwner);
+}
+
+void SaveSettings(HWND hwndOwner) { SaveRecords(hwndOwner, FALSE); }
+
+// What the file changed meanwhile is taken first: a file that was removed
+// since the last look gets every key again.
+void SaveSettingChanges(HWND hwndOwner) {
+    TakeSettingsChangedInFile();
+    SaveRecords(hwndOwner, !SectionLost);
+}
+
+// Takes into `record` every field that the file changed since `file` was
+// what it held, unless this clock changed it too: its own change stays and
+// reaches the file with the next save. TRUE when `record` changed.
+static BOOL TakeFileChanges(BYTE* record, BYTE* file, const BYTE* disk, const PROFILEFIELD* fields, UINT count) {
+    BOOL taken = FALSE;
+    for (UINT i = 0; i < count; i++) {
+        const PROFILEFIELD* field = &fields[i];
+        if ((field->Flags & FIELD_WRITE_ONLY) || IsSameField(disk, file, field)) continue;
+        if (IsSameField(record, file, field)) {
+            CopyField(record, disk, field);
+            taken = TRUE;
+        }
+        CopyField(file, disk, field);
+    }
+    return taken;
+}
+
+// The section as one text, to tell in one read whether any of it changed.
+#define SECTION_TEXT_SIZE 8192
+static char SectionText[SECTION_TEXT_SIZE];
+static int SectionTextLength = -1;
+
+// TRUE when the section reads otherwise than at the last look, or is too
+// long to tell (then every look reads it key by key).
+static BOOL IsSectionChanged(void) {
+    char text[SECTION_TEXT_SIZE];
+    int length = GetPrivateProfileSection(ProductCaption, text, sizeof(text), SettingsFilePath);
+    BOOL changed = length != SectionTextLength || length >= SECTION_TEXT_SIZE - 2 || memcmp(text, SectionText, length) != 0;
+    memcpy(SectionText, text, length);
+    SectionTextLength = length;
+    return changed;
+}
+
+BOOL TakeSettingsChangedInFile(void) {
+    SETTINGS disk;
+    BOOL taken;
+    if (!IsSectionChanged()) return FALSE;
+    if (SectionTextLength == 0) {
+        // Deleted, or emptied by hand: not a record of settings to take.
+        SectionLost = TRUE;
+        return FALSE;
+    }
+    disk = FileSettings;
+    LoadGeneralSettings(&disk, FALSE);
+    taken = TakeFileChanges((BYTE*)&Settings, (BYTE*)&FileSettings, (const BYTE*)&disk, GeneralFields,
+                            FIELD_COUNT(GeneralFields));
+    for (int i = 0; i < ALARM_COUNT; i++) {
+        LoadAlarm(&disk.Alarm[i], i);
+        taken = TakeFileChanges((BYTE*)&Settings.Alarm[i], (BYTE*)&FileSettings.Alarm[i],
+                                (const BYTE*)&disk.Alarm[i], AlarmFields, FIELD_COUNT(AlarmFields)) || taken;
+    }
+    return taken;
 }

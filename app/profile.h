@@ -14,7 +14,14 @@ extern SHORT LastIconY;
 
 void LocateSettingsFile(void);
 void LoadSettings(HWND hwndOwner);
+// The whole record: what a settings dialog's OK saves.
 void SaveSettings(HWND hwndOwner);
+// Only the fields this clock changed since the file last held them, so
+// that another program's newer values stay.
+void SaveSettingChanges(HWND hwndOwner);
+// Takes the fields that another program changed in the file, except those
+// this clock changed too; TRUE when any was taken.
+BOOL TakeSettingsChangedInFile(void);
 void SetStartupDefaults(void);
 BOOL WriteProfileNumber(LPCSTR key, int value);
 // One alarm's key: `format` ends in %d, `index` counts from 0.

@@ -87,6 +87,14 @@ static void SetAlarmCheckMarks(HWND hwnd) {
                   MF_BYCOMMAND | (Settings.EnableAllAlarm != 1 ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// What the settings show outside any dialog: the title and the menu's
+// check marks.
+static void ShowSettings(HWND hwnd) {
+    TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);
+    if (Settings.HideIcon == 0) UpdateCaptionNow(hwnd);
+    SetAlarmCheckMarks(hwnd);
+}
+
 static void CreateClock(HWND hwnd) {
     SetBrowseDirectory();
     lstrcpy(BrowseExtension, ".WAV");
@@ -105,16 +113,31 @@ static void CreateClock(HWND hwnd) {
     LoadSnoozes();
 
     LoadFaceIcons();
-    TitleShowsTime = (Settings.CaptionType == IDC_CAPTION_TIME || Settings.CaptionType == IDC_CAPTION_TIMEPRODUCT);
-    if (Settings.HideIcon == 0) UpdateCaptionNow(hwnd);
-    SetAlarmCheckMarks(hwnd);
+    ShowSettings(hwnd);
     SetTimer(hwnd, ClockTimerId, 500, NULL);
 }
 
+// Another clock of the same user (the desktop's and the chime daemon's)
+// shares the file: what one changes becomes the other's at the first tick
+// of each ten seconds, so an alarm set on one before its minute is the
+// other's when that minute is checked. Not while a command runs: its
+// dialog works on the record.
+#define FILE_LOOK_SECONDS 10
+
+static void FollowSettingsFile(HWND hwnd) {
+    static time_t lastLook;
+    time_t now;
+    time(&now);
+    if (now / FILE_LOOK_SECONDS == lastLook / FILE_LOOK_SECONDS || CommandBusy != 0) return;
+    lastLook = now;
+    if (TakeSettingsChangedInFile()) ShowSettings(hwnd);
+}
+
+// The last of two clocks to end must not put back what the other changed.
 static void DestroyClock(HWND hwnd) {
     KillTimer(hwnd, ClockTimerId);
     if (SpeakAndQuit == 0) {
-        SaveSettings(hwnd);
+        SaveSettingChanges(hwnd);
         QuitHelpIfOpen();
     }
     DeleteDrawingObjects();
@@ -181,6 +204,7 @@ LRESULT CALLBACK NOZOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SYSCOMMAND:
         return SystemCommand(hwnd, message, wParam, lParam);
     case WM_TIMER:
+        FollowSettingsFile(hwnd);
         ClockTick(hwnd);
         return 0;
     default:

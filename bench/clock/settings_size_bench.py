@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """What the size of nozos.ini costs: `nozos -X` as a whole process beside a
-plain nozos.ini and beside one that also holds 1 MB of other programs'
-sections, in turn; then a first start beside each (no section of the clock
-yet), with the replacements of the file counted as they happen.
+plain nozos.ini and beside ones that also hold 1 MB and 10 MB of other
+programs' sections, in turn, with `grep` over the 10 MB file (for the
+clock's section) as the floor; then a first start beside each (no section
+of the clock yet), with the replacements of the file counted as they
+happen.
     usage: bench/clock/settings_size_bench.py build/nozos [RUNS]
 """
 import ctypes
@@ -101,18 +103,27 @@ def main():
         env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", HOME=work,
                    XDG_RUNTIME_DIR=os.path.join(work, "run"), XDG_CONFIG_HOME=os.path.join(work, "config"),
                    NOZOS_FAKE_TIME="2026-12-20 13:47:00")
-        cases = [prepare(work, "plain", nozos, env, b""), prepare(work, "big", nozos, env, other_sections(1 << 20))]
-        times = {name: [] for name in ("plain", "big")}
+        sizes = {"plain": 0, "1 MB": 1 << 20, "10 MB": 10 << 20}
+        cases = {name: prepare(work, name.replace(" ", ""), nozos, env, other_sections(size) if size else b"")
+                 for name, size in sizes.items()}
+        times = {name: [] for name in list(sizes) + ["grep"]}
+        big_ini = os.path.join(cases["10 MB"][0], "nozos.ini")
         for _ in range(runs):
-            for (directory, _), name in zip(cases, ("plain", "big")):
+            for name, (directory, _) in cases.items():
                 times[name].append(timed([os.path.join(directory, "nozos"), "-X"], env))
-        plain, big = summary(times["plain"]), summary(times["big"])
-        print(f"nozos -X beside a plain nozos.ini:       median {plain[0]:.1f} ms (min {plain[1]:.1f}, max {plain[2]:.1f})")
-        print(f"nozos -X beside 1 MB of other sections:  median {big[0]:.1f} ms (min {big[1]:.1f}, max {big[2]:.1f})")
-        print(f"ratio of the medians (big / plain):      {big[0] / plain[0]:.2f} over {runs} runs each, in turn")
-        for (directory, extra), name in zip(cases, ("plain", "big")):
+            times["grep"].append(timed(["grep", "-c", "-F", SECTION, big_ini], env))
+        for name in times:
+            median, low, high = summary(times[name])
+            what = "grep -F over the 10 MB file" if name == "grep" else f"nozos -X beside {name:>5}"
+            print(f"{what:30} median {median:7.1f} ms (min {low:.1f}, max {high:.1f})")
+        plain = statistics.median(times["plain"])
+        print(f"ratios of the medians over {runs} runs each, in turn: 1 MB / plain "
+              f"{statistics.median(times['1 MB']) / plain:.2f}, 10 MB / plain "
+              f"{statistics.median(times['10 MB']) / plain:.2f}, 10 MB / grep "
+              f"{statistics.median(times['10 MB']) / statistics.median(times['grep']):.2f}")
+        for name, (directory, extra) in cases.items():
             wall, replacements, size = first_start(directory, extra, env)
-            print(f"first start, {name:5}: {wall * 1000:.1f} ms, nozos.ini replaced {replacements} time(s), "
+            print(f"first start, {name:>5}: {wall * 1000:.1f} ms, nozos.ini replaced {replacements} time(s), "
                   f"{size} bytes at the end")
 
 

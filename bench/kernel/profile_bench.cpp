@@ -5,12 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/dospath.h"
+#include "kernel/file_replace.h"
 #include "kernel/module_state.h"
 #include "kernel/profile_store.h"
 #include "win16/kernel.h"
@@ -120,14 +123,18 @@ void BM_Load103AfterOutsideEdit(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::last_write_time(ws.UnixFile(), std::filesystem::file_time_type::clock::now());
+        // Until then the file is not taken as whole: another program may
+        // still be writing it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(win16::kernel::kSettleTimeMs + 5));
         state.ResumeTiming();
         LoadAll(ws, keys);
     }
 }
 
-// Each beside a plain file and beside 1 MB of other programs' sections.
+// Each beside a plain file and beside 1 MB and 10 MB of other programs'
+// sections.
 void BesidePlainAndOtherSections(benchmark::internal::Benchmark* b) {
-    b->ArgName("other_bytes")->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+    b->ArgName("other_bytes")->Arg(0)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_Save103Changed)->Apply(BesidePlainAndOtherSections);
 BENCHMARK(BM_Save103Unchanged)->Apply(BesidePlainAndOtherSections);

@@ -99,8 +99,13 @@ TEST(SettingsFile, AValueCutOnLoadIsNotWrittenBackUntilItChanges) {
     const std::string longPath = "C:\\" + std::string(75, 'p') + "\x82\xA0" + std::string(197, 'q') + ".WAV";
     const std::string hugeMessage(1 << 20, 'm');
     const std::string fitting = "C:\\" + std::string(72, 'f') + ".WAV";  // 79 bytes: not cut
+    // 120 bytes of double-byte characters: one byte past the limit falls
+    // inside a character, so only the value's own length tells.
+    std::string kana;
+    for (int i = 0; i < 60; ++i) kana += "\x82\xA0";
     clock.WriteSettings(SettingsFile({"IntervalTime=30", "NTimeWaveFile=" + longPath, "AlarmMsgString1=" + hugeMessage,
-                                      "AlarmMsgString2=" + hugeMessage, "AlarmWaveFileN3=" + fitting}));
+                                      "AlarmMsgString2=" + hugeMessage, "AlarmWaveFileN3=" + fitting,
+                                      "AlarmMsgString4=" + kana}));
     clock.Start("-N");
     EXPECT_EQ(std::string(Settings.NTimeWaveFile), longPath.substr(0, 78));
     EXPECT_EQ(std::string(Settings.Alarm[0].AlarmMsgString), hugeMessage.substr(0, 100));
@@ -114,6 +119,8 @@ TEST(SettingsFile, AValueCutOnLoadIsNotWrittenBackUntilItChanges) {
     EXPECT_EQ(Line(file, "AlarmMsgString1"), "AlarmMsgString1=" + hugeMessage);
     EXPECT_EQ(Line(file, "AlarmMsgString2"), "AlarmMsgString2=changed");
     EXPECT_EQ(Line(file, "AlarmWaveFileN3"), "AlarmWaveFileN3=" + fitting);
+    EXPECT_EQ(std::string(Settings.Alarm[3].AlarmMsgString), kana.substr(0, 100));
+    EXPECT_EQ(Line(file, "AlarmMsgString4"), "AlarmMsgString4=" + kana);
 }
 
 struct ConversionCase {

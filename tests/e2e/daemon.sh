@@ -49,13 +49,29 @@ printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\n' > nozos.ini
 NOZOS_FAKE_TIME="2026-12-21 11:00:00" ./nozos -N &
 pid=$!
 wait_for 5 grep -q "^EnableAllAlarm=1" nozos.ini
-sed -i 's/^EnableAllAlarm=1/EnableAllAlarm=7/' nozos.ini  # only the clock's own save puts it back
+# Another program's edit stays: the clock saves only what it changed
+# itself, and a file that lost its section is written whole again.
+sed -i 's/^EnableAllAlarm=1/EnableAllAlarm=0/; s/^IntervalTime=.*/IntervalTime=5/' nozos.ini
+sed -i '/^Hour24=/d' nozos.ini
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { echo "exit code $status after SIGTERM"; exit 1; }
-grep -q "^EnableAllAlarm=1" nozos.ini || { echo "SIGTERM did not save"; cat nozos.ini; exit 1; }
+grep -q "^EnableAllAlarm=0" nozos.ini && grep -q "^IntervalTime=5" nozos.ini ||
+    { echo "SIGTERM put back what another program changed"; cat nozos.ini; exit 1; }
+grep -q "^Hour24=" nozos.ini && { echo "SIGTERM put back a key another program removed"; cat nozos.ini; exit 1; }
+printf '; emptied by hand\r\n' > nozos.ini
+NOZOS_FAKE_TIME="2026-12-21 11:00:00" ./nozos -N &
+pid=$!
+wait_for 5 grep -q "^EnableAllAlarm=1" nozos.ini
+rm nozos.ini
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "exit code $status after SIGTERM"; exit 1; }
+grep -q "^EnableAllAlarm=1" nozos.ini || { echo "SIGTERM did not save a removed file"; cat nozos.ini; exit 1; }
 # A runtime directory that cannot be the user's own (here /dev/null) still
 # lets one clock run: both starts fall back to the same private directory,
 # say so, and the second finds the first, as winmsg does. The program's own

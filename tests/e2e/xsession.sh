@@ -138,7 +138,13 @@ type_into() {  # x y width height text
     xdotool type --delay 30 "$5"
 }
 near() { [ $(($1 - $2)) -le 1 ] && [ $(($2 - $1)) -le 1 ]; }  # within a pixel's rounding
+# A save reaches the disk when the clock's loop next waits, which can be a
+# moment after its dialog has gone from the screen.
+ini_holds() {
+    for line in "$@"; do tr -d '\r' < nozos.ini | grep -qx "$line" || return 1; done
+}
 ini_has() {  # key=value lines that nozos.ini must hold
+    wait_for 2 ini_holds "$@" && return 0
     for line in "$@"; do
         tr -d '\r' < nozos.ini | grep -qx "$line" || { echo "nozos.ini lacks $line:"; cat nozos.ini; return 1; }
     done

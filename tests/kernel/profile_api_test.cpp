@@ -101,6 +101,11 @@ TEST_F(ProfileApi, NullKeyListsKeysAndNullSectionListsSections) {
     n = GetPrivateProfileString("Sec", nullptr, "", buffer, 7, file.c_str());
     EXPECT_EQ(n, 5);
     EXPECT_EQ(std::string(buffer, 7), std::string("One\0T\0\0", 7));
+    // A whole section in one call, its values as a read gives them.
+    n = GetPrivateProfileSection("SEC", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n) + 1), std::string("One=1\0Two=2\0\0", 13));
+    EXPECT_EQ(GetPrivateProfileSection("None", buffer, sizeof buffer, file.c_str()), 0);
+    EXPECT_EQ(buffer[0], '\0');
 }
 
 TEST_F(ProfileApi, WritesCreateDeleteKeysAndSections) {

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x81 0x5D is one character whose second byte is ']'.
         EditCase{"TrailByteBracketInSection", "[\x81\x5D]\r\nK=1\r\n", Op::kSet, "\x81\x5D", "K", "2",
                  "[\x81\x5D]\r\nK=2\r\n"},
+        // 0x81 0x5B (a long-vowel mark) ends in '[': a line starting with it
+        // is no header.
+        EditCase{"TrailByteBracketIsNoHeader", "[Sec]\r\n\x81[Fake]=1\r\n", Op::kSet, "Fake", "A", "1",
+                 "[Sec]\r\n\x81[Fake]=1\r\n\r\n[Fake]\r\nA=1\r\n"},
         // 0x83 0x61 and 0x83 0x41 are different characters: the 'a' and 'A'
         // there are second bytes, not letters.
         EditCase{"TrailByteNeverFolded", "[Sec]\r\n\x83\x61=1\r\n", Op::kSet, "Sec", "\x83\x41", "2",

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,14 +52,29 @@ FileIdentity IdentityOf(const struct stat& info) {
     return id;
 }
 
+// From the start of the file, over whatever an earlier write left there.
 bool WriteAll(int fd, std::string_view bytes) {
+    off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
+        offset += n;
     }
     return true;
+}
+
+int64_t Nanoseconds(clockid_t clock) {
+    timespec now {};
+    clock_gettime(clock, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void SleepNanoseconds(int64_t ns) {
+    timespec left{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 // Temporary files are named ".NAME.<12 hex digits>.tmp" beside the file
@@ -155,7 +171,9 @@ std::optional<FileContents> ReadWholeFile(const std::string& path) {
     if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     FileContents contents;
     contents.identity = IdentityOf(info);
-    contents.bytes.resize(static_cast<size_t>(info.st_size));
+    // A byte of room more than its size: the read that finds the end finds
+    // it without moving what was read.
+    contents.bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     while (true) {
         if (done == contents.bytes.size()) contents.bytes.resize(done + 4096);  // it grew meanwhile
@@ -167,6 +185,36 @@ std::optional<FileContents> ReadWholeFile(const std::string& path) {
     }
     contents.bytes.resize(done);
     return contents;
+}
+
+// How long a file has been seen to hold still: by its own times (the file
+// system's clock, as the times were set), or by having looked the same
+// since `seen_at` (when those times lie in the future).
+SettledFile ReadSettledFile(const std::string& path, int settle_ms, int limit_ms) {
+    const int64_t kSettle = int64_t{settle_ms} * 1000000;
+    const int64_t give_up = Nanoseconds(CLOCK_MONOTONIC) + int64_t{limit_ms} * 1000000;
+    std::optional<FileIdentity> seen;
+    int64_t seen_at = 0;
+    while (true) {
+        const std::optional<FileIdentity> now = IdentifyFile(path);
+        if (!now) return {};
+        const int64_t at = Nanoseconds(CLOCK_MONOTONIC);
+        if (seen != now) {
+            seen = now;
+            seen_at = at;
+        }
+        const int64_t age = Nanoseconds(CLOCK_REALTIME) - std::max(now->mtime_ns, now->ctime_ns);
+        const int64_t still_for = std::max(std::min(age, kSettle), at - seen_at);
+        if (still_for >= kSettle) {
+            std::optional<FileContents> contents = ReadWholeFile(path);
+            if (contents && contents->identity == *now && IdentifyFile(path) == contents->identity)
+                return {SettledFile::State::kWhole, std::move(*contents)};
+            // Changed while it was read: it is being written after all.
+        }
+        const int64_t wait = std::max<int64_t>(kSettle - still_for, 1000000);
+        if (at + wait > give_up) return {SettledFile::State::kUnsettled, {}};
+        SleepNanoseconds(wait);
+    }
 }
 
 bool IsReadOnlyFile(const std::string& path) {
@@ -237,18 +285,35 @@ bool FileReplacement::Reserve(size_t bytes) {
     return false;
 }
 
-std::optional<FileIdentity> FileReplacement::Commit(std::string_view bytes) {
-    bool ok = Reserve(bytes.size()) && WriteAll(fd_, bytes) && ftruncate(fd_, static_cast<off_t>(bytes.size())) == 0 &&
-              fsync(fd_) == 0;
+bool FileReplacement::Write(std::string_view bytes) {
+    const bool ok = fd_ >= 0 && Reserve(bytes.size()) && WriteAll(fd_, bytes) &&
+                    ftruncate(fd_, static_cast<off_t>(bytes.size())) == 0 && fsync(fd_) == 0;
+    if (!ok) Discard();
+    return ok;
+}
+
+std::optional<FileIdentity> FileReplacement::Install() {
+    // A handle on the new file that outlives the name: its identity is read
+    // from it after the rename (which sets its change time), whatever name
+    // points where by then.
+    FileDescriptor written(fd_ >= 0 ? open(temp_path_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
     // Closing can be where a delayed write error shows.
-    ok = close(std::exchange(fd_, -1)) == 0 && ok;
-    if (!ok || rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    const bool closed = fd_ >= 0 && close(std::exchange(fd_, -1)) == 0;
+    if (!written.Valid() || !closed || rename(temp_path_.c_str(), target_.c_str()) != 0) {
         Discard();
         return std::nullopt;
     }
     temp_path_.clear();
+    struct stat info {};
+    const bool known = fstat(written.Get(), &info) == 0;
     SyncDirectory(ParentDirectory(target_));
-    return IdentifyFile(target_);
+    if (!known) return std::nullopt;
+    return IdentityOf(info);
+}
+
+std::optional<FileIdentity> FileReplacement::Commit(std::string_view bytes) {
+    if (!Write(bytes)) return std::nullopt;
+    return Install();
 }
 
 }  // namespace win16::kernel

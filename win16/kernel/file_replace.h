@@ -34,6 +34,19 @@ struct FileContents {
 // The whole of a regular file; empty when it cannot be read.
 std::optional<FileContents> ReadWholeFile(const std::string& path);
 
+// A file read only once it has held still: another program that writes it
+// in place (truncates it, then writes) must not be read halfway. A file
+// counts as whole when it has not changed for kSettleTime, and as
+// unsettled when it keeps changing for longer than kSettleLimit.
+struct SettledFile {
+    enum class State { kWhole, kMissing, kUnsettled };
+    State state = State::kMissing;
+    FileContents contents;  // kWhole only
+};
+constexpr int kSettleTimeMs = 50;
+constexpr int kSettleLimitMs = 500;
+SettledFile ReadSettledFile(const std::string& path, int settle_ms = kSettleTimeMs, int limit_ms = kSettleLimitMs);
+
 // Whether a file may be written: a file without any write permission is
 // read-only even for root, as a DOS read-only attribute is.
 bool IsReadOnlyFile(const std::string& path);
@@ -58,9 +71,18 @@ public:
     // cannot run out of disk; false when there is none.
     bool Reserve(size_t bytes);
 
-    // Writes `bytes`, puts them on the disk and renames the new file over
-    // the old one. On success the new file's identity. Ends the
+    // Writes `bytes` to the new file and puts them on the disk, in place
+    // of what an earlier Write gave it. False when that fails; the
+    // replacement is over then.
+    bool Write(std::string_view bytes);
+
+    // Renames the new file over the old one. On success the identity of
+    // the file written, taken from the file itself: another program's
+    // file renamed into place a moment later is not taken for it. Ends the
     // replacement either way.
+    std::optional<FileIdentity> Install();
+
+    // Write, then Install.
     std::optional<FileIdentity> Commit(std::string_view bytes);
 
 private:

@@ -100,6 +100,17 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
     return copied;
 }
 
+int GetPrivateProfileSection(LPCSTR lpszSection, LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFilename) {
+    const auto paths = lpszSection != nullptr && lpszFilename != nullptr ? win16::kernel::LocateProfile(lpszFilename)
+                                                                         : std::nullopt;
+    if (!paths) return CopyNameList({}, lpszReturnBuffer, cbReturnBuffer);
+    int copied = 0;
+    ProfileStore::Instance().Read(*paths, [&](const ProfileDocument& doc) {
+        copied = CopyNameList(doc.KeyLines(lpszSection), lpszReturnBuffer, cbReturnBuffer);
+    });
+    return copied;
+}
+
 BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) {
     if (lpszFilename == nullptr) return FALSE;
     const auto paths = win16::kernel::LocateProfile(lpszFilename);

@@ -1,6 +1,7 @@
 #include "kernel/profile_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <unordered_set>
 
@@ -46,19 +47,6 @@ std::pair<size_t, size_t> HeaderName(std::string_view line, size_t bracket) {
     if (close == std::string_view::npos) close = line.size();
     const size_t begin = SkipBlanks(line, bracket + 1);
     return {begin, TrimEnd(line, close, begin)};
-}
-
-// A hash of the name as EqualNoCase sees it.
-uint64_t FoldedHash(std::string_view name) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < name.size(); i += dbcs::CharLength(name, i)) {
-        const size_t length = dbcs::CharLength(name, i);
-        for (size_t k = 0; k < length; ++k) {
-            const char c = length == 1 ? dbcs::AsciiUpper(name[i]) : name[i + k];
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-    }
-    return hash;
 }
 
 }  // namespace
@@ -123,7 +111,7 @@ void ProfileDocument::OpenBlock::IndexKeys() {
 }
 
 std::string_view ProfileDocument::NameOf(const Block& block) const {
-    if (!block.added_name.empty()) return block.added_name;
+    if (block.open && !block.open->added_name.empty()) return block.open->added_name;
     return std::string_view(*source_).substr(block.name_begin, block.name_size);
 }
 
@@ -148,40 +136,104 @@ ProfileDocument::OpenBlock& ProfileDocument::Open(size_t index) const {
     return *block.open;
 }
 
-void ProfileDocument::IndexSections() {
-    sections_.clear();
-    for (size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i].is_section) sections_.emplace_back(FoldedHash(NameOf(blocks_[i])), i);
-    std::sort(sections_.begin(), sections_.end());
+void ProfileDocument::ForgetSectionBlocks() {
+    section_blocks_.clear();
+    section_count_.reset();
 }
 
+// The parse only keeps the bytes: the headers in them are looked for when
+// a section is asked for (SplitOut), so a file full of other programs'
+// sections costs one quick pass over it for each section a program uses.
 ProfileDocument ProfileDocument::Parse(std::string bytes) {
     ProfileDocument doc;
     doc.bytes_ = bytes.size();
     doc.source_ = std::make_shared<const std::string>(std::move(bytes));
-    const std::string_view source = *doc.source_;
-    Block block;
-    auto finish = [&](size_t end) {
-        block.raw_size = end - block.raw_begin;
-        if (block.is_section || block.raw_size > 0) doc.blocks_.push_back(std::move(block));
-        block = Block();
-        block.raw_begin = end;
-    };
-    for (size_t pos = 0; pos < source.size();) {
-        const RawLine raw = NextLine(source, pos);
-        const size_t start = SkipBlanks(raw.text, 0);
-        if (start < raw.text.size() && raw.text[start] == '[') {
-            finish(pos);
-            const auto [begin, end] = HeaderName(raw.text, start);
-            block.is_section = true;
-            block.name_begin = pos + begin;
-            block.name_size = end - begin;
-        }
-        pos = raw.next;
+    if (doc.bytes_ > 0) {
+        Block block;
+        block.unsplit = true;
+        block.raw_size = doc.bytes_;
+        doc.blocks_.push_back(std::move(block));
     }
-    finish(source.size());
-    doc.IndexSections();
     return doc;
+}
+
+std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
+    const std::string_view source = *source_;
+    while (pos < end) {
+        const void* hit = std::memchr(source.data() + pos, '[', end - pos);
+        if (hit == nullptr) return std::nullopt;
+        const size_t bracket = static_cast<size_t>(static_cast<const char*>(hit) - source.data());
+        size_t line_begin = bracket;
+        while (line_begin > 0 && IsBlank(source[line_begin - 1])) --line_begin;
+        // A '[' after anything but blanks is no header: also the second
+        // byte of a double-byte character.
+        if (line_begin == 0 || source[line_begin - 1] == '\n') {
+            const char* lf = static_cast<const char*>(std::memchr(source.data() + bracket, '\n', end - bracket));
+            return Header{line_begin, bracket, lf != nullptr ? static_cast<size_t>(lf - source.data()) + 1 : end};
+        }
+        pos = bracket + 1;
+    }
+    return std::nullopt;
+}
+
+// Found only for the headers whose names are wanted: counting and passing
+// over the others needs none.
+std::string_view ProfileDocument::NameOf(const Header& header) const {
+    const std::string_view source = *source_;
+    const RawLine line = NextLine(source, header.line_begin);
+    const auto [begin, end] = HeaderName(line.text, header.bracket - header.line_begin);
+    return source.substr(header.line_begin + begin, end - begin);
+}
+
+// Cuts the section whose header is `header` out of raw block `index`, up
+// to the next header or the block's end; returns the section's index.
+size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
+    const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
+    const std::optional<Header> next = NextHeader(header.next_line, end);
+    const size_t section_end = next ? next->line_begin : end;
+    const std::string_view name = NameOf(header);
+    Block section;
+    section.is_section = true;
+    section.name_begin = static_cast<size_t>(name.data() - source_->data());
+    section.name_size = static_cast<uint32_t>(name.size());
+    section.raw_begin = header.line_begin;
+    section.raw_size = section_end - header.line_begin;
+    Block after;
+    after.unsplit = true;
+    after.raw_begin = section_end;
+    after.raw_size = end - section_end;
+    blocks_[index].raw_size = header.line_begin - blocks_[index].raw_begin;
+    size_t at = index + 1;
+    if (blocks_[index].raw_size == 0) {
+        blocks_[index] = std::move(section);
+        at = index;
+    } else {
+        blocks_.insert(blocks_.begin() + static_cast<long>(at), std::move(section));
+    }
+    if (after.raw_size > 0) blocks_.insert(blocks_.begin() + static_cast<long>(at + 1), std::move(after));
+    section_blocks_.clear();  // the blocks after it moved
+    return at;
+}
+
+void ProfileDocument::SplitOutSection(std::string_view section) const {
+    const std::string_view source = *source_;
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i].unsplit) continue;
+        const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
+        for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
+             header = NextHeader(header->next_line, end)) {
+            // Most headers are told apart by their first byte.
+            const size_t first = SkipBlanks(source, header->bracket + 1);
+            if (!section.empty() && first < source.size() &&
+                dbcs::AsciiUpper(source[first]) != dbcs::AsciiUpper(section.front()))
+                continue;
+            const std::string_view name = NameOf(*header);
+            if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) {
+                i = SplitOut(i, *header);
+                break;  // the rest of the block, if any, is the next one
+            }
+        }
+    }
 }
 
 std::string ProfileDocument::Serialize() const {
@@ -201,13 +253,21 @@ std::string ProfileDocument::Serialize() const {
     return out;
 }
 
+// A file holds the sections of many programs, and a program looks at a few
+// of them: each is found by one pass over the headers when first asked
+// for, instead of every header being indexed at the parse.
 std::vector<size_t> ProfileDocument::BlocksOf(std::string_view section) const {
     section = Trim(section);
-    const uint64_t hash = FoldedHash(section);
+    std::string folded = dbcs::FoldCase(section);
+    if (const auto it = section_blocks_.find(folded); it != section_blocks_.end()) return it->second;
+    SplitOutSection(section);
     std::vector<size_t> found;
-    auto it = std::lower_bound(sections_.begin(), sections_.end(), std::make_pair(hash, size_t{0}));
-    for (; it != sections_.end() && it->first == hash; ++it)
-        if (dbcs::EqualNoCase(NameOf(blocks_[it->second]), section)) found.push_back(it->second);
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i].is_section) continue;
+        const std::string_view name = NameOf(blocks_[i]);
+        if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) found.push_back(i);
+    }
+    section_blocks_.emplace(std::move(folded), found);
     return found;
 }
 
@@ -222,20 +282,78 @@ std::optional<std::string_view> ProfileDocument::Find(std::string_view section, 
 
 std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) const {
     std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    for (const size_t index : BlocksOf(section)) {
-        for (const Line& line : Open(index).lines)
-            if (line.kind == Kind::kKey && seen.insert(dbcs::FoldCase(line.Name())).second)
-                names.emplace_back(line.Name());
-    }
+    ForEachKey(section, [&](const Line& line) { names.emplace_back(line.Name()); });
     return names;
+}
+
+std::vector<std::string> ProfileDocument::KeyLines(std::string_view section) const {
+    std::vector<std::string> lines;
+    ForEachKey(section, [&](const Line& line) {
+        std::string text(line.Name());
+        text += '=';
+        text += line.Value();
+        lines.push_back(std::move(text));
+    });
+    return lines;
+}
+
+void ProfileDocument::ForEachKey(std::string_view section, const std::function<void(const Line&)>& visit) const {
+    const std::vector<size_t> blocks = BlocksOf(section);
+    // One block whose every key is its own (the usual section) needs no
+    // record of the names seen.
+    if (blocks.size() == 1) {
+        const OpenBlock& block = Open(blocks.front());
+        const auto key_lines = std::count_if(block.lines.begin(), block.lines.end(),
+                                             [](const Line& line) { return line.kind == Kind::kKey; });
+        if (static_cast<size_t>(key_lines) == block.keys.size()) {
+            for (const Line& line : block.lines)
+                if (line.kind == Kind::kKey) visit(line);
+            return;
+        }
+    }
+    std::unordered_set<std::string> seen;
+    for (const size_t index : blocks) {
+        for (const Line& line : Open(index).lines)
+            if (line.kind == Kind::kKey && seen.insert(dbcs::FoldCase(line.Name())).second) visit(line);
+    }
 }
 
 std::vector<std::string> ProfileDocument::SectionNames() const {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
+    auto add = [&](std::string_view name) {
+        if (seen.insert(dbcs::FoldCase(name)).second) names.emplace_back(name);
+    };
+    for (const Block& block : blocks_) {
+        if (block.is_section) add(NameOf(block));
+        if (!block.unsplit) continue;
+        const size_t end = block.raw_begin + block.raw_size;
+        for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
+             header = NextHeader(header->next_line, end))
+            add(NameOf(*header));
+    }
+    return names;
+}
+
+size_t ProfileDocument::SectionCount() const {
+    if (section_count_) return *section_count_;
+    size_t count = 0;
+    for (const Block& block : blocks_) {
+        count += block.is_section ? 1 : 0;
+        if (!block.unsplit) continue;
+        const size_t end = block.raw_begin + block.raw_size;
+        for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
+             header = NextHeader(header->next_line, end))
+            ++count;
+    }
+    section_count_ = count;
+    return count;
+}
+
+std::vector<std::string> ProfileDocument::SectionsLookedAt() const {
+    std::vector<std::string> names;
     for (const Block& block : blocks_)
-        if (block.is_section && seen.insert(dbcs::FoldCase(NameOf(block))).second) names.emplace_back(NameOf(block));
+        if (block.is_section && block.open) names.emplace_back(NameOf(block));
     return names;
 }
 
@@ -255,6 +373,18 @@ ProfileDocument::Ending ProfileDocument::NewLineEnding() const {
 
 ProfileDocument::Line* ProfileDocument::LastLine() {
     if (blocks_.empty()) return nullptr;
+    // Its last section is cut out first: a block opened into lines must
+    // hold no header.
+    if (blocks_.back().unsplit) {
+        const size_t index = blocks_.size() - 1;
+        const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
+        std::optional<Header> last;
+        for (std::optional<Header> header = NextHeader(blocks_[index].raw_begin, end); header;
+             header = NextHeader(header->next_line, end))
+            last = header;
+        if (last) SplitOut(index, *last);
+        blocks_.back().unsplit = false;
+    }
     OpenBlock& last = Open(blocks_.size() - 1);
     return last.lines.empty() ? nullptr : &last.lines.back();
 }
@@ -290,14 +420,14 @@ void ProfileDocument::AppendSection(std::string_view section, std::string key_li
     }
     Block block;
     block.is_section = true;
-    block.added_name = std::string(section);
     block.open = std::make_unique<OpenBlock>();
-    block.open->lines.push_back(MakeLine("[" + block.added_name + "]", ending));
+    block.open->added_name = std::string(section);
+    block.open->lines.push_back(MakeLine("[" + block.open->added_name + "]", ending));
     block.open->lines.push_back(MakeLine(std::move(key_line), ending));
     block.open->IndexKeys();
     bytes_ += ByteSizeOf(block);
     blocks_.push_back(std::move(block));
-    IndexSections();
+    ForgetSectionBlocks();
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -358,7 +488,7 @@ bool ProfileDocument::RemoveSection(std::string_view section) {
         bytes_ -= ByteSizeOf(blocks_[*it]);
         blocks_.erase(blocks_.begin() + static_cast<long>(*it));
     }
-    IndexSections();
+    ForgetSectionBlocks();
     return true;
 }
 

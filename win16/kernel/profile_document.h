@@ -3,10 +3,11 @@
 // comments, unknown sections, junk lines, bytes that are not valid code
 // page 932, and the line ends of each line.
 //
-// The file is cut into blocks at its section headers and indexed by
-// section name; a block is split into lines and its keys indexed only when
-// a call looks inside it, so the sections of other programs cost one pass
-// over their bytes and nothing after that.
+// The file's bytes are kept as read; a section is cut out of them into a
+// block of its own when a call first asks for it, and a block is split into
+// lines and its keys indexed only when a call looks inside it, so the
+// sections of other programs cost a quick pass over their bytes for each
+// section asked for, and nothing after that.
 //
 // A section is every block whose header matches its name (ASCII case
 // ignored), so duplicated sections read as one. The first line of a key
@@ -20,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +44,13 @@ public:
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
     // Names in order of appearance, each once, spelled as in the file.
     std::vector<std::string> KeyNames(std::string_view section) const;
+    // "key=value" for each of them, as Find reads the value.
+    std::vector<std::string> KeyLines(std::string_view section) const;
     std::vector<std::string> SectionNames() const;
+    // How many section headers the file has, duplicates included.
+    size_t SectionCount() const;
+    // The sections that calls have looked inside, each once.
+    std::vector<std::string> SectionsLookedAt() const;
 
     // Each returns whether the document changed. A value is cut at its
     // first line break, since a line holds one value.
@@ -79,12 +87,15 @@ private:
     struct OpenBlock {
         std::vector<Line> lines;
         std::unordered_map<std::string, size_t> keys;  // folded name: its first line
+        std::string added_name;                        // of a section added since the parse
         void IndexKeys();
     };
+    // Small, as a file can hold a hundred thousand of them.
     struct Block {
         bool is_section = false;
-        size_t name_begin = 0, name_size = 0;  // in the source, as the header spells it
-        std::string added_name;                // of a section added since the parse
+        bool unsplit = false;                  // raw bytes whose headers are not looked at yet
+        uint32_t name_size = 0;                // in the source, as the header spells it
+        size_t name_begin = 0;
         size_t raw_begin = 0, raw_size = 0;    // in the source, while not open
         std::unique_ptr<OpenBlock> open;
     };
@@ -95,9 +106,22 @@ private:
     OpenBlock& Open(size_t index) const;
     static Line MakeLine(std::string text, Ending ending);
     static std::vector<Line> SplitLines(std::string_view bytes);
-    void IndexSections();
+    // Where each section lies is found out when it is first looked for;
+    // adding or removing a section makes that be found out again.
+    void ForgetSectionBlocks();
+    // A header line in the source.
+    struct Header {
+        size_t line_begin = 0, bracket = 0, next_line = 0;
+    };
+    std::string_view NameOf(const Header& header) const;
+    std::optional<Header> NextHeader(size_t pos, size_t end) const;
+    size_t SplitOut(size_t index, const Header& header) const;
+    // Cuts every block of the section out of the raw blocks.
+    void SplitOutSection(std::string_view section) const;
     // The section's blocks in file order.
     std::vector<size_t> BlocksOf(std::string_view section) const;
+    // The first line of each key of the section, in file order.
+    void ForEachKey(std::string_view section, const std::function<void(const Line&)>& visit) const;
     Ending NewLineEnding() const;
     // The document's last line, its block opened; null in an empty one.
     Line* LastLine();
@@ -108,8 +132,9 @@ private:
     std::shared_ptr<const std::string> source_ = std::make_shared<const std::string>();  // the bytes parsed
     // Looking inside a block opens it, also for a reader.
     mutable std::vector<Block> blocks_;
-    // (hash of the folded name, block) of every section, sorted.
-    std::vector<std::pair<uint64_t, size_t>> sections_;
+    // Folded section name: its blocks, for the sections looked for so far.
+    mutable std::unordered_map<std::string, std::vector<size_t>> section_blocks_;
+    mutable std::optional<size_t> section_count_;  // once counted, until a section comes or goes
     size_t bytes_ = 0;
 };
 

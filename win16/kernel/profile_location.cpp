@@ -9,6 +9,7 @@
 
 #include "kernel/dbcs.h"
 #include "kernel/dospath.h"
+#include "kernel/file_replace.h"
 #include "kernel/installed_layout.h"
 #include "kernel/module_state.h"
 #include "kernel/user_dirs.h"
@@ -25,9 +26,30 @@ struct DirectoryFacts {
     std::optional<bool> installed;
 };
 
+// Where a full DOS path was last found to lie, and the file found there
+// then. A program names its profile file in every call; the path is
+// looked up again, one directory after another, only when that file is
+// no longer the same one (replaced, removed, made), since a file of
+// another spelling may then be the one meant.
+struct KnownLocation {
+    ProfilePaths paths;
+    std::optional<FileIdentity> identity;
+};
+constexpr size_t kMaxKnownLocations = 32;
+
 DirectoryFacts& Facts() {
     static DirectoryFacts facts;
     return facts;
+}
+
+std::map<std::string, KnownLocation, std::less<>>& KnownLocations() {
+    static std::map<std::string, KnownLocation, std::less<>> known;
+    return known;
+}
+
+// "C:\..." and the like: the same file whatever the working directory.
+bool IsFullDosPath(std::string_view dos_file) {
+    return dos_file.size() >= 3 && dos_file[1] == ':' && dos_file[2] == '\\';
 }
 
 std::optional<std::string> RealPath(const std::string& path) {
@@ -87,9 +109,14 @@ std::string FileName(const std::string& path) { return path.substr(path.rfind('/
 
 }  // namespace
 
-void ResetProfileLocations() { Facts() = DirectoryFacts{}; }
+void ResetProfileLocations() {
+    Facts() = DirectoryFacts{};
+    KnownLocations().clear();
+}
 
-std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
+namespace {
+
+std::optional<ProfilePaths> FindProfile(std::string_view dos_file) {
     std::optional<std::string> unix_path;
     if (HasDirectoryPart(dos_file)) {
         unix_path = dos::ToUnixPath(dos_file);
@@ -112,6 +139,24 @@ std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
     struct stat info {};
     const bool copy_exists = lstat(copy.c_str(), &info) == 0;
     return ProfilePaths{copy_exists ? copy : *unix_path, copy};
+}
+
+}  // namespace
+
+std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
+    if (!IsFullDosPath(dos_file)) return FindProfile(dos_file);
+    auto& known = KnownLocations();
+    if (const auto it = known.find(dos_file); it != known.end()) {
+        if (IdentifyFile(it->second.paths.read_from) == it->second.identity) return it->second.paths;
+        known.erase(it);
+    }
+    std::optional<ProfilePaths> paths = FindProfile(dos_file);
+    // A redirected file is found again at each call: the per-user copy that
+    // its first write makes is read from then on.
+    if (!paths || paths->read_from != paths->write_to) return paths;
+    if (known.size() >= kMaxKnownLocations) known.clear();
+    known.emplace(std::string(dos_file), KnownLocation{*paths, IdentifyFile(paths->read_from)});
+    return paths;
 }
 
 }  // namespace win16::kernel

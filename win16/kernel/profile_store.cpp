@@ -1,5 +1,7 @@
 #include "kernel/profile_store.h"
 
+#include <time.h>
+
 namespace win16::kernel {
 namespace {
 
@@ -10,6 +12,27 @@ constexpr size_t kMaxCachedFiles = 32;
 // A burst that goes on and on (a program writing in a loop without ever
 // waiting) is written out now and then, so that memory stays bounded.
 constexpr size_t kMaxPendingEdits = 4096;
+
+// How often a new file is written again because another program changed
+// the old one while it was being written, before the writes wait for the
+// next burst's end.
+constexpr int kMaxWriteAttempts = 3;
+
+// A file still being written after the settle limit is not waited for
+// again for this long: a program that writes it without end must not
+// stall this one.
+constexpr int64_t kUnsettledBackoffNs = int64_t{5000} * 1000000;
+
+// How long a file that lost sections or keys must hold still before it is
+// taken, and how long that is waited for.
+constexpr int kLossSettleTimeMs = 1000;
+constexpr int kLossSettleLimitMs = 3000;
+
+int64_t MonotonicNs() {
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 }  // namespace
 
@@ -30,17 +53,53 @@ ProfileStore& ProfileStore::Instance() {
 // A program that ends without stopping its module still has its writes.
 ProfileStore::~ProfileStore() { WritePendingLocked(); }
 
-void ProfileStore::Reload(Entry& entry, const std::string& path) {
+// The document of a settled file, with this program's writes made to it.
+ProfileDocument ProfileStore::WithEdits(const Entry& entry, SettledFile& file, bool& changed) {
+    ProfileDocument document;
+    if (file.state == SettledFile::State::kWhole) document = ProfileDocument::Parse(std::move(file.contents.bytes));
+    changed = false;
+    for (const ProfileEdit& edit : entry.edits) changed = edit.ApplyTo(document) || changed;
+    return document;
+}
+
+// Whether `now` lacks sections that `before` had, or keys of the sections
+// that this program has looked at: both hold this program's writes, so
+// what they removed is on neither side.
+bool ProfileStore::LostWhatItHeld(const ProfileDocument& before, const ProfileDocument& now) {
+    if (now.SectionCount() < before.SectionCount()) return true;
+    for (const std::string& section : before.SectionsLookedAt()) {
+        for (const std::string& key : before.KeyNames(section))
+            if (!now.Find(section, key)) return true;
+    }
+    return false;
+}
+
+bool ProfileStore::Reload(Entry& entry, const std::string& path) {
+    // A file that keeps changing is not waited for at every call.
+    if (MonotonicNs() < entry.unsettled_until) return false;
+    SettledFile file = ReadSettledFile(path);
+    bool changed = false;
+    ProfileDocument document = WithEdits(entry, file, changed);
+    // A file that lost what it held may be one whose writer was held up
+    // halfway for longer than a file takes to settle: it is given longer.
+    // One that stays so is the other program's choice, and taken.
+    if (file.state == SettledFile::State::kWhole && entry.identity && LostWhatItHeld(entry.document, document)) {
+        file = ReadSettledFile(path, kLossSettleTimeMs, kLossSettleLimitMs);
+        document = WithEdits(entry, file, changed);
+    }
+    if (file.state == SettledFile::State::kUnsettled) {
+        entry.unsettled_until = MonotonicNs() + kUnsettledBackoffNs;
+        return false;
+    }
     entry.source = path;
     entry.identity.reset();
-    entry.document = ProfileDocument();
-    if (std::optional<FileContents> contents = ReadWholeFile(path)) {
-        entry.identity = contents->identity;
-        entry.document = ProfileDocument::Parse(std::move(contents->bytes));
-    }
-    entry.changed = false;
-    for (const ProfileEdit& edit : entry.edits) entry.changed = edit.ApplyTo(entry.document) || entry.changed;
+    if (file.state == SettledFile::State::kWhole) entry.identity = file.contents.identity;
+    entry.document = std::move(document);
+    entry.changed = changed;
+    return true;
 }
+
+bool ProfileStore::IsUnchangedOnDisk(const Entry& entry) { return IdentifyFile(entry.source) == entry.identity; }
 
 ProfileStore::Entry& ProfileStore::Current(const ProfilePaths& paths) {
     auto it = files_.find(paths.write_to);
@@ -55,7 +114,7 @@ ProfileStore::Entry& ProfileStore::Current(const ProfilePaths& paths) {
     }
     Entry& entry = it->second;
     if (entry.source != paths.read_from || IdentifyFile(paths.read_from) != entry.identity)
-        Reload(entry, paths.read_from);
+        Reload(entry, paths.read_from);  // or, while another program writes it, as it was
     return entry;
 }
 
@@ -82,35 +141,45 @@ bool ProfileStore::Update(const ProfilePaths& paths, const ProfileEdit& edit) {
     entry.changed = entry.changed || changed;
     entry.seed = entry.seed || seed;
     entry.pending = any_pending_ = true;
-    if (entry.edits.size() >= kMaxPendingEdits) WriteOut(paths.write_to, entry);
+    if (entry.edits.size() >= kMaxPendingEdits) entry.pending = !WriteOut(paths.write_to, entry);
     return true;
 }
 
-void ProfileStore::WriteOut(const std::string& path, Entry& entry) {
-    entry.pending = false;
-    // Another program's change since the file was read stays, under ours.
-    if ((entry.changed || entry.seed) && IdentifyFile(entry.source) != entry.identity) Reload(entry, entry.source);
-    if (!entry.changed && !entry.seed) {
+bool ProfileStore::WriteOut(const std::string& path, Entry& entry) {
+    for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
+        // Another program's change since the file was read stays, under ours.
+        if ((entry.changed || entry.seed) && !IsUnchangedOnDisk(entry) && !Reload(entry, entry.source)) return false;
+        if (!entry.changed && !entry.seed) {
+            entry.replacement.reset();
+            entry.edits.clear();
+            return true;
+        }
+        if (!entry.replacement) entry.replacement = FileReplacement::Begin(path);
+        if (!entry.replacement || !entry.replacement->Write(entry.document.Serialize())) {
+            entry.replacement.reset();
+            return true;  // cannot be written: the next write tries again
+        }
+        if (!IsUnchangedOnDisk(entry)) continue;  // changed while ours was written: merge again
+        const std::optional<FileIdentity> identity = entry.replacement->Install();
         entry.replacement.reset();
+        if (!identity) return true;
+        entry.source = path;
+        entry.identity = identity;
         entry.edits.clear();
-        return;
+        entry.changed = entry.seed = false;
+        return true;
     }
-    if (!entry.replacement) entry.replacement = FileReplacement::Begin(path);
-    if (!entry.replacement) return;
-    const std::optional<FileIdentity> identity = entry.replacement->Commit(entry.document.Serialize());
-    entry.replacement.reset();
-    if (!identity) return;
-    entry.source = path;
-    entry.identity = identity;
-    entry.edits.clear();
-    entry.changed = entry.seed = false;
+    return false;
 }
 
 void ProfileStore::WritePendingLocked() {
     if (!any_pending_) return;
-    for (auto& [path, entry] : files_)
-        if (entry.pending) WriteOut(path, entry);
-    any_pending_ = false;
+    bool still_pending = false;
+    for (auto& [path, entry] : files_) {
+        if (entry.pending) entry.pending = !WriteOut(path, entry);
+        still_pending = still_pending || entry.pending;
+    }
+    any_pending_ = still_pending;
 }
 
 void ProfileStore::WritePending() {

@@ -8,6 +8,12 @@
 // over (WritePendingProfiles: before the program waits for its next
 // message, before a sound starts that may block it, and before it ends). A file that another program changed
 // meanwhile is read again and this program's writes are made over it.
+//
+// A file that another program is still writing is never taken as the
+// truth: it is read once it has held still (ReadSettledFile), and until
+// then the document read before stands and the writes wait. The new file
+// replaces the old one only if nobody changed the old one while the new
+// one was being written.
 #pragma once
 
 #include <atomic>
@@ -66,14 +72,20 @@ private:
         bool changed = false;                   // whether they changed the document
         bool seed = false;                      // a user copy to make even when unchanged
         bool pending = false;                   // written to since the last WritePending
+        int64_t unsettled_until = 0;            // monotonic ns: not waited for again before
         std::optional<FileReplacement> replacement;
     };
 
     // The document of the file that `paths` name, read again when the
     // file changed on disk.
     Entry& Current(const ProfilePaths& paths);
-    static void Reload(Entry& entry, const std::string& path);
-    static void WriteOut(const std::string& path, Entry& entry);
+    // False when the file is still being written: the entry stays as it was.
+    static bool Reload(Entry& entry, const std::string& path);
+    static ProfileDocument WithEdits(const Entry& entry, SettledFile& file, bool& changed);
+    static bool LostWhatItHeld(const ProfileDocument& before, const ProfileDocument& now);
+    static bool IsUnchangedOnDisk(const Entry& entry);
+    // False when the file could not be written yet and stays pending.
+    static bool WriteOut(const std::string& path, Entry& entry);
     void WritePendingLocked();
 
     std::mutex mutex_;

@@ -20,6 +20,11 @@ UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LP
 // a zero and the list in a second zero.
 int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
                             int cbReturnBuffer, LPCSTR lpszFilename);
+// Every key of the section as "key=value" (the value as a read gives it),
+// each ending in a zero and the list in a second one, cut as the lists
+// above are. Not in Windows 3.1: later Windows versions have it, and it
+// tells in one call whether any value of a section changed.
+int GetPrivateProfileSection(LPCSTR lpszSection, LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFilename);
 // Creates the file and the section when needed. A NULL string deletes the
 // key, a NULL entry the whole section. Nonzero when the file on disk holds
 // the change.
