@@ -57,7 +57,7 @@ public:
     bool SizeByHost(HWND hwnd, UINT edge) override;
     void Beep(UINT alert) override;
     // In desktop_windows.cpp.
-    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    std::unique_ptr<user::DesktopWindowReading> ReadDesktopWindows() override;
     void ActivateDesktopWindow(uint64_t id) override;
 
     // --- EventSource -----------------------------------------------------
