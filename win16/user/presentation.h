@@ -63,6 +63,14 @@ private:
     std::optional<std::vector<DesktopWindow>> windows_;
 };
 
+// Where a text field has its caret, in pixels from the top left corner of
+// its top-level window: the baseline at the caret, and the height of the
+// field's font.
+struct TextCaret {
+    POINT baseline{};
+    int font_height = 0;
+};
+
 // What has changed about a window since the backend last heard.
 enum class WindowChange {
     kShown,      // became visible
@@ -130,6 +138,11 @@ public:
     // bits count them) dragged with the button down: sizing is the host's
     // (a window manager's) alone; true when it took it.
     virtual bool SizeByHost(HWND hwnd, UINT edge) { return false; }
+
+    // The focused text field of a top-level window has its caret here
+    // (an input method shows what is being composed over it), or, with
+    // none, no text field of it has the keyboard any more.
+    virtual void TextCaretMoved(HWND window, std::optional<TextCaret> caret) {}
 
     virtual void Beep(UINT alert) = 0;
 

@@ -1,13 +1,18 @@
 // What a key types: through the X input method where there is one (so
-// that Japanese typed with it arrives), else the keyboard map. Opened on
-// the first window that takes typing, not at start-up, so that a program
-// that is never typed at pays nothing for it.
+// that Japanese typed with it arrives), else the keyboard map. The method
+// is opened once a text field first has the keyboard, and then only when
+// the loop is next idle, so that no window's first pixels wait for it
+// (opening parses the locale's compose table); what is being composed
+// shows over the field's caret, in a size to match its font.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
+#include "backend/x11/retry_timer.h"
 #include "backend/x11/x11_connection.h"
 
 namespace win16::x11 {
@@ -17,24 +22,40 @@ struct TypedKey {
     std::string text;          // UTF-8; empty when it types nothing
 };
 
+// Where composition shows, in the window's device pixels.
+struct CompositionSpot {
+    XPoint baseline{};
+    int font_height = 0;
+};
+
 class TextInput {
 public:
-    explicit TextInput(X11Connection& x) : x_(x) {}
+    // `opened` is called once the method has been tried, found or not.
+    TextInput(X11Connection& x, std::function<void()> opened);
     ~TextInput();
     TextInput(const TextInput&) = delete;
     TextInput& operator=(const TextInput&) = delete;
 
-    // An input context for a window that takes typing (nullptr when the
-    // input method cannot be had: the keyboard map serves then).
-    XIC ContextFor(Window window);
+    bool Tried() const { return tried_; }
+    // Opens the method the next time the loop waits.
+    void OpenWhenIdle();
+    // An input context for a text field of `window` (nullptr when the input
+    // method cannot be had: the keyboard map serves then).
+    XIC ContextFor(Window window, const CompositionSpot& spot);
+    void MoveSpot(XIC context, const CompositionSpot& spot);
     TypedKey Lookup(XKeyEvent& event, XIC context);
 
 private:
     void OpenMethod();
+    XIMStyle StyleToUse() const;
+    XFontSet FontSetFor(int height);
 
     X11Connection& x_;
+    std::function<void()> opened_;
+    RetryTimer idle_;
     XIM method_ = nullptr;
     bool tried_ = false;
+    std::map<int, XFontSet> font_sets_;  // by pixel height; nullptr where none could be made
 };
 
 }  // namespace win16::x11

@@ -62,6 +62,41 @@ void X11Presentation::RememberTyped(WPARAM vk, LPARAM lparam, const std::string&
     while (typed_.size() > kTypedKept) typed_.pop_front();
 }
 
+void X11Presentation::TextCaretMoved(HWND hwnd, std::optional<user::TextCaret> caret) {
+    if (!caret) {
+        carets_.erase(hwnd);
+        return;
+    }
+    const auto known = carets_.find(hwnd);
+    if (known != carets_.end() && known->second.baseline.x == caret->baseline.x &&
+        known->second.baseline.y == caret->baseline.y && known->second.font_height == caret->font_height) {
+        return;
+    }
+    carets_[hwnd] = *caret;
+    FollowCaret(hwnd);
+}
+
+// The window's text field has the keyboard: the input method is told
+// where its caret is, and given a context for the window the first time.
+void X11Presentation::FollowCaret(HWND hwnd) {
+    HostWindow* host = Host(hwnd);
+    const auto caret = carets_.find(hwnd);
+    if (lost_ || x_->Dead() || host == nullptr || caret == carets_.end()) return;
+    if (!text_.Tried()) {
+        text_.OpenWhenIdle();
+        return;
+    }
+    const POINT device{mapping_.ToDevice(caret->second.baseline.x), mapping_.ToDevice(caret->second.baseline.y)};
+    const CompositionSpot spot{XPoint{static_cast<short>(device.x), static_cast<short>(device.y)},
+                               mapping_.ToDevice(caret->second.font_height)};
+    if (host->InputContext() != nullptr) {
+        text_.MoveSpot(host->InputContext(), spot);
+        return;
+    }
+    host->AdoptInputContext(text_.ContextFor(host->Id(), spot));
+    if (host->InputContext() != nullptr && x_focus_ == host->Id()) XSetICFocus(host->InputContext());
+}
+
 std::string X11Presentation::KeyCharacters(const MSG& key_message) {
     for (auto it = typed_.begin(); it != typed_.end(); ++it) {
         if (it->vk == key_message.wParam && it->lparam == key_message.lParam) {

@@ -35,7 +35,9 @@ std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name,
 }
 
 X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
-    : x_(std::move(x)), text_(*x_) {
+    : x_(std::move(x)), text_(*x_, [this] {
+          for (const auto& [hwnd, caret] : carets_) FollowCaret(hwnd);
+      }) {
     const RECT work = x_->WorkArea();
     mapping_ = ScreenMapping{POINT{work.left, work.top}, scale};
     screen_ = user::ScreenSize{(work.right - work.left) / scale, (work.bottom - work.top) / scale};
@@ -123,10 +125,10 @@ void X11Presentation::ShowHost(HWND hwnd) {
     }
     if (host == nullptr) {
         auto made = std::make_unique<HostWindow>(*x_, HintsFor(hwnd, role), mapping_);
-        if (made->Hints().takes_focus) made->AdoptInputContext(text_.ContextFor(made->Id()));
         host = made.get();
         windows_[host->Id()] = hwnd;
         hosts_[hwnd] = std::move(made);
+        FollowCaret(hwnd);
     } else {
         PlaceHost(hwnd);
     }
@@ -254,6 +256,7 @@ void X11Presentation::WindowDestroyed(HWND hwnd) {
         hosts_.erase(hwnd);
     }
     if (focus_when_mapped_ == hwnd) focus_when_mapped_.reset();
+    carets_.erase(hwnd);
 }
 
 void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {
