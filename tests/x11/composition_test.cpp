@@ -1,6 +1,6 @@
 // Typing Japanese through an input method (run_with_input_method.sh starts
 // uim's, with Anthy, on an Xvfb of its own): the method is not opened
-// before a text field has the keyboard and the window has been drawn;
+// before the window has been drawn and the loop is idle;
 // what is being composed then shows over the field's caret, where the
 // method draws it, and after a commit (which reaches the field) over the
 // caret's new place.
@@ -172,7 +172,6 @@ protected:
 TEST_F(CompositionTest, WhatIsComposedShowsOverTheCaret) {
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
-    EXPECT_FALSE(presentation_->Text().Tried()) << "opened with no field to type in";
     SetFocus(field_);
     EXPECT_FALSE(presentation_->Text().Tried()) << "opened before the loop was idle";
     Settle();

@@ -30,8 +30,9 @@ bool IsPlainLocale(const char* name) {
 
 }  // namespace
 
-// A style offered both ways, the pre-edit over the caret first, as an
-// xterm asks for it; then in the method's own window; then none.
+// The styles asked for, best first: for a text field the pre-edit over its
+// caret, as an xterm asks for it; else, and for a window without one, in
+// the method's own window; else none.
 constexpr XIMStyle kStyles[] = {XIMPreeditPosition | XIMStatusNothing, XIMPreeditPosition | XIMStatusNone,
                                 XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
 
@@ -66,11 +67,12 @@ void TextInput::OpenMethod() {
     opened_();
 }
 
-XIMStyle TextInput::StyleToUse() const {
+XIMStyle TextInput::StyleToUse(bool over_the_spot) const {
     XIMStyles* offered = nullptr;
     if (XGetIMValues(method_, XNQueryInputStyle, &offered, nullptr) != nullptr || offered == nullptr) return 0;
     XIMStyle chosen = 0;
     for (XIMStyle style : kStyles) {
+        if ((style & XIMPreeditPosition) && !over_the_spot) continue;
         for (unsigned short i = 0; i < offered->count_styles && chosen == 0; ++i) {
             if (offered->supported_styles[i] == style) chosen = style;
         }
@@ -96,14 +98,14 @@ XFontSet TextInput::FontSetFor(int height) {
     return set;
 }
 
-XIC TextInput::ContextFor(Window window, const CompositionSpot& spot) {
+XIC TextInput::ContextFor(Window window, const std::optional<CompositionSpot>& spot) {
     if (x_.Dead() || method_ == nullptr) return nullptr;
-    const XIMStyle style = StyleToUse();
+    const XIMStyle style = StyleToUse(spot.has_value());
     if (style == 0) return nullptr;
     XIC context = nullptr;
     if (style & XIMPreeditPosition) {
-        XPoint at = spot.baseline;
-        XFontSet font_set = FontSetFor(spot.font_height);
+        XPoint at = spot->baseline;
+        XFontSet font_set = FontSetFor(spot->font_height);
         XVaNestedList preedit = font_set != nullptr
                                     ? XVaCreateNestedList(0, XNSpotLocation, &at, XNFontSet, font_set, nullptr)
                                     : XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
@@ -124,13 +126,15 @@ XIC TextInput::ContextFor(Window window, const CompositionSpot& spot) {
     return context;
 }
 
-void TextInput::MoveSpot(XIC context, const CompositionSpot& spot) {
+bool TextInput::MoveSpot(XIC context, const CompositionSpot& spot) {
     XIMStyle style = 0;
-    if (x_.Dead() || XGetICValues(context, XNInputStyle, &style, nullptr) != nullptr || !(style & XIMPreeditPosition)) return;
+    if (x_.Dead()) return true;
+    if (XGetICValues(context, XNInputStyle, &style, nullptr) != nullptr || !(style & XIMPreeditPosition)) return false;
     XPoint at = spot.baseline;
     XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
     XSetICValues(context, XNPreeditAttributes, preedit, nullptr);
     XFree(preedit);
+    return true;
 }
 
 TypedKey TextInput::Lookup(XKeyEvent& event, XIC context) {

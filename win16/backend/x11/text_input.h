@@ -1,15 +1,16 @@
 // What a key types: through the X input method where there is one (so
 // that Japanese typed with it arrives), else the keyboard map. The method
-// is opened once a text field first has the keyboard, and then only when
-// the loop is next idle, so that no window's first pixels wait for it
-// (opening parses the locale's compose table); what is being composed
-// shows over the field's caret, in a size to match its font.
+// is opened when the first window that takes typing has been shown, once
+// the loop is idle, so that no window's first pixels wait for it (opening
+// parses the locale's compose table); what is being composed shows over
+// the caret of the text field that has the keyboard, sized to its font.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "backend/x11/retry_timer.h"
@@ -39,15 +40,18 @@ public:
     bool Tried() const { return tried_; }
     // Opens the method the next time the loop waits.
     void OpenWhenIdle();
-    // An input context for a text field of `window` (nullptr when the input
-    // method cannot be had: the keyboard map serves then).
-    XIC ContextFor(Window window, const CompositionSpot& spot);
-    void MoveSpot(XIC context, const CompositionSpot& spot);
+    // An input context for `window` (nullptr when the input method cannot
+    // be had: the keyboard map serves then): composition shows over `spot`
+    // when a text field has its caret there, else in the method's own place.
+    XIC ContextFor(Window window, const std::optional<CompositionSpot>& spot);
+    // Moves the spot of a context made with one; false for a context that
+    // shows composition elsewhere.
+    bool MoveSpot(XIC context, const CompositionSpot& spot);
     TypedKey Lookup(XKeyEvent& event, XIC context);
 
 private:
     void OpenMethod();
-    XIMStyle StyleToUse() const;
+    XIMStyle StyleToUse(bool over_the_spot) const;
     XFontSet FontSetFor(int height);
 
     X11Connection& x_;

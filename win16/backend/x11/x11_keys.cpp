@@ -76,23 +76,25 @@ void X11Presentation::TextCaretMoved(HWND hwnd, std::optional<user::TextCaret> c
     FollowCaret(hwnd);
 }
 
-// The window's text field has the keyboard: the input method is told
-// where its caret is, and given a context for the window the first time.
+// A window that takes typing is given an input context once the method
+// has been opened, which is asked for the first time one is shown; for a
+// window whose text field has the keyboard the method is told where its
+// caret is, and a context that showed composition elsewhere is replaced.
 void X11Presentation::FollowCaret(HWND hwnd) {
     HostWindow* host = Host(hwnd);
-    const auto caret = carets_.find(hwnd);
-    if (lost_ || x_->Dead() || host == nullptr || caret == carets_.end()) return;
+    if (lost_ || x_->Dead() || host == nullptr || !host->Hints().takes_focus) return;
     if (!text_.Tried()) {
         text_.OpenWhenIdle();
         return;
     }
-    const POINT device{mapping_.ToDevice(caret->second.baseline.x), mapping_.ToDevice(caret->second.baseline.y)};
-    const CompositionSpot spot{XPoint{static_cast<short>(device.x), static_cast<short>(device.y)},
-                               mapping_.ToDevice(caret->second.font_height)};
-    if (host->InputContext() != nullptr) {
-        text_.MoveSpot(host->InputContext(), spot);
-        return;
+    std::optional<CompositionSpot> spot;
+    if (const auto caret = carets_.find(hwnd); caret != carets_.end()) {
+        const user::TextCaret& c = caret->second;
+        spot = CompositionSpot{XPoint{static_cast<short>(mapping_.ToDevice(c.baseline.x)),
+                                      static_cast<short>(mapping_.ToDevice(c.baseline.y))},
+                               mapping_.ToDevice(c.font_height)};
     }
+    if (host->InputContext() != nullptr && (!spot || text_.MoveSpot(host->InputContext(), *spot))) return;
     host->AdoptInputContext(text_.ContextFor(host->Id(), spot));
     if (host->InputContext() != nullptr && x_focus_ == host->Id()) XSetICFocus(host->InputContext());
 }

@@ -36,7 +36,7 @@ std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name,
 
 X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
     : x_(std::move(x)), text_(*x_, [this] {
-          for (const auto& [hwnd, caret] : carets_) FollowCaret(hwnd);
+          for (const auto& [hwnd, host] : hosts_) FollowCaret(hwnd);
       }) {
     const RECT work = x_->WorkArea();
     mapping_ = ScreenMapping{POINT{work.left, work.top}, scale};
