@@ -12,4 +12,6 @@ void PlugHostLibraries() {
     mmsystem::SetHostSound(mmsystem::HostSound{alsa::MakeDevices, alsa::MakePcmSink});
 }
 
+void LoadTextLibrariesAhead() { freetype::LoadAhead(); }
+
 }  // namespace win16
