@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """What the size of nozos.ini costs: `nozos -X` as a whole process beside a
 plain nozos.ini and beside one that also holds 1 MB of other programs'
-sections, in turn; then a first start beside each (no section of the clock
-yet), with the replacements of the file counted as they happen.
+sections, and beside a plain one with the program eight directories deep
+instead of two (a temporary directory), in turn; then a first start beside
+each (no section of the clock yet), with the replacements of the file
+counted as they happen.
     usage: bench/clock/settings_size_bench.py build/nozos [RUNS]
 """
 import ctypes
@@ -61,7 +63,7 @@ class ReplacementCounter:
 def prepare(work, name, nozos, env, extra):
     """A directory with its own copy of the clock and a full nozos.ini."""
     directory = os.path.join(work, name)
-    os.mkdir(directory)
+    os.makedirs(directory)
     shutil.copy(nozos, os.path.join(directory, "nozos"))
     subprocess.run([os.path.join(directory, "nozos"), "-X"], env=env, check=True)
     ini = os.path.join(directory, "nozos.ini")
@@ -101,16 +103,20 @@ def main():
         env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", HOME=work,
                    XDG_RUNTIME_DIR=os.path.join(work, "run"), XDG_CONFIG_HOME=os.path.join(work, "config"),
                    NOZOS_FAKE_TIME="2026-12-20 13:47:00")
-        cases = [prepare(work, "plain", nozos, env, b""), prepare(work, "big", nozos, env, other_sections(1 << 20))]
-        times = {name: [] for name in ("plain", "big")}
+        names = ("plain", "big", "deep")
+        cases = [prepare(work, "plain", nozos, env, b""), prepare(work, "big", nozos, env, other_sections(1 << 20)),
+                 prepare(work, os.path.join("d2", "d3", "d4", "d5", "d6", "d7", "deep"), nozos, env, b"")]
+        times = {name: [] for name in names}
         for _ in range(runs):
-            for (directory, _), name in zip(cases, ("plain", "big")):
+            for (directory, _), name in zip(cases, names):
                 times[name].append(timed([os.path.join(directory, "nozos"), "-X"], env))
-        plain, big = summary(times["plain"]), summary(times["big"])
+        plain, big, deep = summary(times["plain"]), summary(times["big"]), summary(times["deep"])
         print(f"nozos -X beside a plain nozos.ini:       median {plain[0]:.1f} ms (min {plain[1]:.1f}, max {plain[2]:.1f})")
         print(f"nozos -X beside 1 MB of other sections:  median {big[0]:.1f} ms (min {big[1]:.1f}, max {big[2]:.1f})")
         print(f"ratio of the medians (big / plain):      {big[0] / plain[0]:.2f} over {runs} runs each, in turn")
-        for (directory, extra), name in zip(cases, ("plain", "big")):
+        print(f"nozos -X 8 directories deep, plain:      median {deep[0]:.1f} ms (min {deep[1]:.1f}, max {deep[2]:.1f})")
+        print(f"ratio of the medians (8 deep / 2 deep):  {deep[0] / plain[0]:.2f}")
+        for (directory, extra), name in zip(cases, names):
             wall, replacements, size = first_start(directory, extra, env)
             print(f"first start, {name:5}: {wall * 1000:.1f} ms, nozos.ini replaced {replacements} time(s), "
                   f"{size} bytes at the end")
