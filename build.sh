@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")"
 
 # To build and run: the compiler and lld (which lays out the idle path), ALSA,
-# X11, FreeType and fontconfig, and the Japanese Gothic that the clock's text
+# X11 (with xcb through the Xlib connection), FreeType and fontconfig, and the Japanese Gothic that the clock's text
 # is drawn with.
 RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libx11-xcb-dev libxext-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
@@ -19,11 +19,12 @@ libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # of the installed desktop entry, metadata, manual pages and user unit, clang,
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
-# each program's own peak memory.
+# each program's own peak memory, and an X input method with Anthy in a
+# Japanese locale, which the typing of Japanese is tested through.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox twm xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time uim-xim locales-all"
+pulseaudio pulseaudio-utils time uim-xim uim-anthy locales-all"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"

@@ -1,11 +1,15 @@
 #!/bin/sh
 # Runs a test program against an Xvfb server of its own on which uim's X
-# input method server runs, chosen through XMODIFIERS.
+# input method server runs with Anthy, chosen through XMODIFIERS.
 #   run_with_input_method.sh PROGRAM [ARGUMENTS...]
 # Both run in a Japanese locale, which the method serves.
-# Exits 77 (skipped) where uim-xim or the locale is not installed.
+# Exits 77 (skipped) where uim-xim, its Anthy or the locale is not installed.
 if ! command -v uim-xim >/dev/null 2>&1; then
     echo "SKIP: uim-xim is not installed"
+    exit 77
+fi
+if ! uim-xim --list 2>/dev/null | grep -q anthy-utf8; then
+    echo "SKIP: uim has no Anthy (uim-anthy is not installed)"
     exit 77
 fi
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
