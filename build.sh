@@ -8,8 +8,8 @@ set -eu
 cd "$(dirname "$0")"
 
 # To build and run: the compiler and lld (which lays out the idle path), ALSA,
-# X11 (with xcb through the Xlib connection), FreeType and fontconfig, and the Japanese Gothic that the clock's text
-# is drawn with.
+# X11 (with xcb through the Xlib connection), FreeType and fontconfig, and the
+# Japanese Gothic that the clock's text is drawn with.
 RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libx11-xcb-dev libxext-dev \
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
