@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -130,18 +131,30 @@ protected:
         if (presentation_ != nullptr) win16::user::StopUser();
     }
 
-    void Settle() {
-        for (int round = 0; round < 10; ++round) {
-            XSync(presentation_->Connection().Dpy(), False);
-            usleep(5000);
-            win16::user::Events().DispatchReady();
-            MSG msg;
-            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
+    // One round of the server, the input method and the program catching
+    // up with each other.
+    void Round() {
+        XSync(presentation_->Connection().Dpy(), False);
+        usleep(5000);
+        win16::user::Events().DispatchReady();
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
         }
     }
+    void Settle() {
+        for (int round = 0; round < 10; ++round) Round();
+    }
+    // Rounds until `done`, for up to a few seconds on a slow machine.
+    bool SettleUntil(const std::function<bool()>& done) {
+        for (int round = 0; round < 600; ++round) {
+            Round();
+            if (done()) return true;
+        }
+        return false;
+    }
+    Ink InkOver() { return typist_.InkOfOthers(presentation_->HostOf(window_)); }
     void Type(KeySym symbol, unsigned state = 0) {
         typist_.Press(presentation_->HostOf(window_), symbol, state);
         Settle();
@@ -174,8 +187,7 @@ TEST_F(CompositionTest, WhatIsComposedShowsOverTheCaret) {
     UpdateWindow(window_);
     SetFocus(field_);
     EXPECT_FALSE(presentation_->Text().Tried()) << "opened before the loop was idle";
-    Settle();
-    ASSERT_TRUE(presentation_->Text().Tried());
+    ASSERT_TRUE(SettleUntil([&] { return presentation_->Text().Tried(); }));
     typist_.Focus(presentation_->HostOf(window_));
     Settle();
 
@@ -183,18 +195,20 @@ TEST_F(CompositionTest, WhatIsComposedShowsOverTheCaret) {
     Type(XK_space, ShiftMask);  // Anthy on
     Type(XK_a);
     Type(XK_i);
-    const Ink first = typist_.InkOfOthers(presentation_->HostOf(window_));
-    ASSERT_FALSE(first.Empty()) << "nothing composed shows";
+    Ink first;
+    ASSERT_TRUE(SettleUntil([&] { return !(first = InkOver()).Empty(); })) << "nothing composed shows";
     EXPECT_GE(first.left, field.left);
     EXPECT_LE(first.left, field.left + 6) << "not at the caret";
     EXPECT_LT(first.top, field.bottom);
     EXPECT_GT(first.bottom, field.top) << "not on the field's line";
 
     Type(XK_Return);
-    EXPECT_EQ(FieldText(), win16::cp932::FromUtf8("あい").value());
+    const std::string committed = win16::cp932::FromUtf8("あい").value();
+    EXPECT_TRUE(SettleUntil([&] { return FieldText() == committed; })) << "the commit did not reach the field";
     Type(XK_u);
-    const Ink second = typist_.InkOfOthers(presentation_->HostOf(window_));
-    ASSERT_FALSE(second.Empty());
+    Ink second;
+    ASSERT_TRUE(SettleUntil([&] { return !(second = InkOver()).Empty() && second.left != first.left; }))
+        << "not moved with the caret";
     EXPECT_GE(second.left, first.left + 20) << "not moved with the caret";
     EXPECT_LT(second.top, field.bottom);
     EXPECT_GT(second.bottom, field.top);
