@@ -63,23 +63,27 @@ void TextInput::OpenMethod() {
     if (XSupportsLocale()) {
         XSetLocaleModifiers("");
         method_ = XOpenIM(x_.Dpy(), nullptr, nullptr, nullptr);
+        if (method_ != nullptr) ChooseStyles();
     }
     opened_();
 }
 
-XIMStyle TextInput::StyleToUse(bool over_the_spot) const {
+// The best style the method offers, once, for a text field's caret and for
+// a window without one.
+void TextInput::ChooseStyles() {
     XIMStyles* offered = nullptr;
-    if (XGetIMValues(method_, XNQueryInputStyle, &offered, nullptr) != nullptr || offered == nullptr) return 0;
-    XIMStyle chosen = 0;
-    for (XIMStyle style : kStyles) {
-        if ((style & XIMPreeditPosition) && !over_the_spot) continue;
-        for (unsigned short i = 0; i < offered->count_styles && chosen == 0; ++i) {
-            if (offered->supported_styles[i] == style) chosen = style;
+    if (XGetIMValues(method_, XNQueryInputStyle, &offered, nullptr) != nullptr || offered == nullptr) return;
+    auto best = [offered](bool over_the_spot) -> XIMStyle {
+        for (XIMStyle style : kStyles) {
+            if ((style & XIMPreeditPosition) && !over_the_spot) continue;
+            for (unsigned short i = 0; i < offered->count_styles; ++i) {
+                if (offered->supported_styles[i] == style) return style;
+            }
         }
-        if (chosen != 0) break;
-    }
+        return 0;
+    };
+    styles_ = Styles{best(true), best(false)};
     XFree(offered);
-    return chosen;
 }
 
 // The method draws the pre-edit over the caret in a font of the field's
@@ -100,7 +104,7 @@ XFontSet TextInput::FontSetFor(int height) {
 
 XIC TextInput::ContextFor(Window window, const std::optional<CompositionSpot>& spot) {
     if (x_.Dead() || method_ == nullptr) return nullptr;
-    const XIMStyle style = StyleToUse(spot.has_value());
+    const XIMStyle style = spot ? styles_.at_caret : styles_.elsewhere;
     if (style == 0) return nullptr;
     XIC context = nullptr;
     if (style & XIMPreeditPosition) {
@@ -128,8 +132,10 @@ XIC TextInput::ContextFor(Window window, const std::optional<CompositionSpot>& s
 
 bool TextInput::MoveSpot(XIC context, const CompositionSpot& spot) {
     XIMStyle style = 0;
-    if (x_.Dead()) return true;
-    if (XGetICValues(context, XNInputStyle, &style, nullptr) != nullptr || !(style & XIMPreeditPosition)) return false;
+    if (x_.Dead() || XGetICValues(context, XNInputStyle, &style, nullptr) != nullptr) return true;
+    // A method that cannot show composition over the caret keeps the
+    // context it has.
+    if (!(style & XIMPreeditPosition)) return !(styles_.at_caret & XIMPreeditPosition);
     XPoint at = spot.baseline;
     XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
     XSetICValues(context, XNPreeditAttributes, preedit, nullptr);

@@ -45,13 +45,13 @@ public:
     // when a text field has its caret there, else in the method's own place.
     XIC ContextFor(Window window, const std::optional<CompositionSpot>& spot);
     // Moves the spot of a context made with one; false for a context that
-    // shows composition elsewhere.
+    // shows composition elsewhere though the method could show it there.
     bool MoveSpot(XIC context, const CompositionSpot& spot);
     TypedKey Lookup(XKeyEvent& event, XIC context);
 
 private:
     void OpenMethod();
-    XIMStyle StyleToUse(bool over_the_spot) const;
+    void ChooseStyles();
     XFontSet FontSetFor(int height);
 
     X11Connection& x_;
@@ -59,6 +59,10 @@ private:
     RetryTimer idle_;
     XIM method_ = nullptr;
     bool tried_ = false;
+    struct Styles {
+        XIMStyle at_caret = 0;   // for a text field's caret
+        XIMStyle elsewhere = 0;  // for a window without one
+    } styles_;
     std::map<int, XFontSet> font_sets_;  // by pixel height; nullptr where none could be made
 };
 
