@@ -8,10 +8,10 @@ set -eu
 cd "$(dirname "$0")"
 
 # To build and run: the compiler and lld (which lays out the idle path), ALSA,
-# X11, FreeType and fontconfig, libdbus (the desktop's notifications and a
-# screen reader's accessibility bus), and the Japanese Gothic that the
-# clock's text is drawn with.
-RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libxext-dev \
+# X11 (with xcb through the Xlib connection), FreeType and fontconfig,
+# libdbus (the desktop's notifications and a screen reader's accessibility
+# bus), and the Japanese Gothic that the clock's text is drawn with.
+RUN_PACKAGES="cmake g++ lld make pkg-config libasound2-dev libasound2-plugins libx11-dev libx11-xcb-dev libxext-dev \
 libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejavu-core"
 # To test as well: GoogleTest, Google Benchmark, what the end-to-end runs
 # drive the real program with (a virtual X server, window managers both
@@ -26,11 +26,12 @@ libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejav
 # each program's own peak memory; a private session bus with a notification
 # server (dunst, with dunstctl) and dbus-monitor to watch it, and a screen
 # reader's client (pyatspi) with the accessibility bus it talks on
-# (at-spi2-core).
+# (at-spi2-core); and an X input method with Anthy in a Japanese locale,
+# which the typing of Japanese is tested through.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox twm icewm fluxbox i3-wm mutter xwayland dbus-daemon xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox python3-numpy \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time dbus dbus-bin dunst python3-pyatspi at-spi2-core"
+pulseaudio pulseaudio-utils time dbus dbus-bin dunst python3-pyatspi at-spi2-core uim-xim uim-anthy locales-all"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"

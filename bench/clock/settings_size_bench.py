@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What the size of nozos.ini costs: `nozos -X` as a whole process beside a
 plain nozos.ini and beside ones that also hold 1 MB and 10 MB of other
-programs' sections, in turn, with `grep` over the 10 MB file (for the
-clock's section) as the floor; then a first start beside each (no section
-of the clock yet), with the replacements of the file counted as they
-happen.
+programs' sections, and beside a plain one with the program eight
+directories deep instead of two (a temporary directory), in turn, with
+`grep` over the 10 MB file (for the clock's section) as the floor; then a
+first start beside each (no section of the clock yet), with the
+replacements of the file counted as they happen.
     usage: bench/clock/settings_size_bench.py build/nozos [RUNS]
 """
 import ctypes
@@ -63,7 +64,7 @@ class ReplacementCounter:
 def prepare(work, name, nozos, env, extra):
     """A directory with its own copy of the clock and a full nozos.ini."""
     directory = os.path.join(work, name)
-    os.mkdir(directory)
+    os.makedirs(directory)
     shutil.copy(nozos, os.path.join(directory, "nozos"))
     subprocess.run([os.path.join(directory, "nozos"), "-X"], env=env, check=True)
     ini = os.path.join(directory, "nozos.ini")
@@ -106,7 +107,8 @@ def main():
         sizes = {"plain": 0, "1 MB": 1 << 20, "10 MB": 10 << 20}
         cases = {name: prepare(work, name.replace(" ", ""), nozos, env, other_sections(size) if size else b"")
                  for name, size in sizes.items()}
-        times = {name: [] for name in list(sizes) + ["grep"]}
+        cases["deep"] = prepare(work, os.path.join("d2", "d3", "d4", "d5", "d6", "d7", "deep"), nozos, env, b"")
+        times = {name: [] for name in list(cases) + ["grep"]}
         big_ini = os.path.join(cases["10 MB"][0], "nozos.ini")
         for _ in range(runs):
             for name, (directory, _) in cases.items():
@@ -114,13 +116,15 @@ def main():
             times["grep"].append(timed(["grep", "-c", "-F", SECTION, big_ini], env))
         for name in times:
             median, low, high = summary(times[name])
-            what = "grep -F over the 10 MB file" if name == "grep" else f"nozos -X beside {name:>5}"
+            what = {"grep": "grep -F over the 10 MB file", "deep": "nozos -X 8 directories deep"}.get(
+                name, f"nozos -X beside {name:>5}")
             print(f"{what:30} median {median:7.1f} ms (min {low:.1f}, max {high:.1f})")
         plain = statistics.median(times["plain"])
         print(f"ratios of the medians over {runs} runs each, in turn: 1 MB / plain "
               f"{statistics.median(times['1 MB']) / plain:.2f}, 10 MB / plain "
               f"{statistics.median(times['10 MB']) / plain:.2f}, 10 MB / grep "
-              f"{statistics.median(times['10 MB']) / statistics.median(times['grep']):.2f}")
+              f"{statistics.median(times['10 MB']) / statistics.median(times['grep']):.2f}, 8 deep / 2 deep "
+              f"{statistics.median(times['deep']) / plain:.2f}")
         for name, (directory, extra) in cases.items():
             wall, replacements, size = first_start(directory, extra, env)
             print(f"first start, {name:>5}: {wall * 1000:.1f} ms, nozos.ini replaced {replacements} time(s), "

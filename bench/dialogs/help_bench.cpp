@@ -1,6 +1,8 @@
-// The help viewer on a topic of many paragraphs: what opening it costs in
-// time, and the memory it holds while it shows the topic, next to the
-// size of the file and of the file as decoded.
+// The help viewer on a topic of many paragraphs, in-process on the
+// headless display: what laying the topic out costs in time, and the
+// memory it holds while it shows the topic, next to the size of the file
+// and of the file as decoded. What a user waits for, the viewer's whole
+// start to its window drawn, is help_start_bench.sh's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

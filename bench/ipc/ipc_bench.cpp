@@ -121,9 +121,11 @@ size_t CountOf(const std::string& path, const std::string& word) {
     return count;
 }
 
-// The clock runs from a copy in its own directory (its nozos.ini beside
-// it), headless, every sound discarded at once and logged.
-void BM_WinmsgSpeakNowToFirstSound(benchmark::State& state) {
+// From winmsg posting WM_SPEAKTIME to the clock asking for its first
+// sound, as its sound log records the request. The clock runs from a copy
+// in its own directory (its nozos.ini beside it), headless, every sound
+// discarded at once and logged; the sound at a server is first_sample's.
+void BM_WinmsgSpeakNowToSoundRequested(benchmark::State& state) {
     if (!std::filesystem::exists(NOZOS_PROGRAM)) return state.SkipWithError("the clock is not built");
     RuntimeDir runtime;
     // Not in the runtime directory itself, where its sockets' folder goes.
@@ -159,7 +161,7 @@ void BM_WinmsgSpeakNowToFirstSound(benchmark::State& state) {
     Spawn({WINMSG, "post", caption, "WM_CLOSE"});
     clock.Wait();
 }
-BENCHMARK(BM_WinmsgSpeakNowToFirstSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WinmsgSpeakNowToSoundRequested)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 }  // namespace
 
 BENCHMARK_MAIN();

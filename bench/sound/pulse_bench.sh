@@ -18,12 +18,17 @@
 # latency"), which is how a sound card's sink behaves (it rewinds all it
 # has rendered ahead). Underruns are counted twice: those the program saw
 # and those the server logged, which an ALSA client is not told of.
+# Those times are taken inside a process that has started its sound system
+# and slept; what a user waits for is timed last: from exec of the clock's
+# -X to its first sample at the server, beside aplay playing the clock's
+# first recording, on the same server (a sink at low latency), in turns.
 # Then BM_PhraseBackToBack measures the gaps on the paced device.
-# Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS]
+# Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS [start]]   (start: that part alone)
 # Needs: pulseaudio, pulseaudio-utils, libasound2-plugins.
 set -eu
 build=$(cd "${1:?usage: pulse_bench.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-3}
+part=${3:-all}
 dir=$(mktemp -d)
 pid=""; pin=""
 stop_server() {
@@ -71,7 +76,7 @@ phrase() {
 # hides it), but logs it by the stream's name.
 server_underruns() { grep -c "nderrun o[fn] 'ALSA Playback'" "$dir/pulse.log" || true; }
 
-for mode in idle pin; do
+[ "$part" = start ] || for mode in idle pin; do
     label="idle sink"; [ "$mode" = pin ] && label="sink at low latency"
     : > "$dir/first.txt"
     for run in $(seq "$runs"); do
@@ -90,6 +95,14 @@ for mode in idle pin; do
             label, m, v[1], v[NR], NR }'
 done
 
+# The clock as a user runs it: a copy with a settings file of its own.
+cp "$build/nozos" "$dir/home/nozos"
+printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\n' > "$dir/home/nozos.ini"
+recording=$(cd "$(dirname "$0")/../../res/wave" && pwd)/wpretime.wav
 start_server pin
-"$build/sound_bench" --benchmark_filter=BM_PhraseBackToBack
+for round in 1 2; do
+    NOZOS_DISPLAY=none "$build/first_sample" "$runs" "$dir/home/nozos" -X
+    "$build/first_sample" "$runs" aplay -q "$recording"
+done
+[ "$part" = start ] || "$build/sound_bench" --benchmark_filter=BM_PhraseBackToBack
 stop_server

@@ -27,10 +27,12 @@ SoundConfig TimedAlsa(std::shared_ptr<TimingSink::Shared> shared) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// From the sndPlaySound call to the first samples handed to ALSA, with the
-// stream already open (a sound followed another) or closed (the first sound
-// after some idle seconds, which opens the device).
-void BM_RequestToFirstSample(benchmark::State& state) {
+// From the sndPlaySound call to the first samples handed to ALSA (its null
+// device unless another is chosen; not a sound server's sink: first_sample,
+// run by pulse_bench.sh, times that), with the stream already open (a sound
+// followed another) or closed (the first sound after some idle seconds,
+// which opens the device).
+void BM_RequestToSamplesHandedToAlsa(benchmark::State& state) {
     const bool device_open = state.range(0) == 1;
     state.SetLabel(UseNullAlsaDeviceUnlessChosen() + (device_open ? ", device open" : ", device closed"));
     const auto shared = std::make_shared<TimingSink::Shared>();
@@ -54,7 +56,7 @@ void BM_RequestToFirstSample(benchmark::State& state) {
     }
     win16::mmsystem::StopSound();
 }
-BENCHMARK(BM_RequestToFirstSample)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RequestToSamplesHandedToAlsa)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A spoken time: a 1.5 s signal and five fragments of 0.2 .. 1.0 s, 8-bit
 // 22050 Hz, each played synchronously right after the other. Reports the

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The X11 backend's costs on an Xvfb server of its own: one face update
-# end to end into the server, exec to the icon on the screen (median of
-# RUNS starts), and the CPU time and wake-ups of the idle program, of
+# end to end into the server, exec to the icon on the screen, mapped and
+# drawn (median of RUNS starts), beside a bare Xlib window's, and the CPU time and wake-ups of the idle program, of
 # `xclock -update 1` and of the floor (x11_idle_floor: a bare X client that
 # wakes and sends as often as the clock), all running at once and read in
 # the same windows over SECONDS.
@@ -34,8 +34,9 @@ start_xvfb || exit 1
 echo "== one face update into the server"
 "$build/x11_update_bench" --benchmark_min_time=0.5
 
-echo "== exec to the first window on the screen"
+echo "== exec to the first window on the screen: the program, then the floor (a bare Xlib window)"
 "$build/x11_map_wait" "$runs" "$@"
+"$build/x11_map_wait" "$runs" "$build/x11_first_window_floor"
 
 # Time on a CPU (ns) and times scheduled, summed over all threads, from
 # schedstat: a wake-up is a time the kernel ran a thread of it.

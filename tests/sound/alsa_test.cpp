@@ -161,6 +161,25 @@ TEST_F(AlsaOutput, ThroughASoundServerTheStreamStartsWithItsBufferFull) {
     EXPECT_GT(PlayedStreamStartThreshold(server.Log()), 4 * period_bytes);
 }
 
+// Counting the wave outputs opens the sound server's device to see that it
+// answers; the first sound plays on that same connection, not on a new one
+// after it was closed again.
+TEST_F(AlsaOutput, TheFirstSoundPlaysOnTheConnectionTheCountOpened) {
+    PrivateSoundServer server(dir_);
+    if (!server.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
+    UseConfiguration("pcm.!default { type pulse }\n");
+    ASSERT_EQ(waveOutGetNumDevs(), 1u);
+    const PcmFormat voice{1, 22050, 8};
+    const Bytes wave = Wave(voice, Ramp(voice, 2205, 1));
+    EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+    StopSound();
+    const std::string log = server.Log();
+    size_t connections = 0;
+    for (size_t at = log.find("Client authenticated"); at != std::string::npos; at = log.find("Client authenticated", at + 1))
+        ++connections;
+    EXPECT_EQ(connections, 1u) << log;
+}
+
 // A program held up past its buffer runs the stream dry. The write that
 // finds it so starts the stream again and plays on: the rest of the sound is
 // heard, counted as one underrun, with the buffer filled before it restarts.

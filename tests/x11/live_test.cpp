@@ -189,6 +189,25 @@ TEST_F(LiveTest, ANewTitleReachesTheWindowManager) {
     XFree(name.value);
 }
 
+// With a method that cannot show composition over the caret (Xlib's own,
+// where no input method server runs), a field's caret moving keeps the
+// window's input context: typing goes on through the same one.
+TEST_F(LiveTest, ACaretMovingKeepsTheInputContext) {
+    Start(1, true);
+    const HWND hwnd = MakeWindow(SW_SHOWNORMAL);
+    const HWND field = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 150, 24, hwnd,
+                                    0, win16::kAppInstance, nullptr);
+    SetFocus(field);
+    Settle();
+    const XIC context = presentation_->HostWindowOf(hwnd)->InputContext();
+    ASSERT_NE(context, nullptr);
+    for (char c : std::string("abc")) {
+        SendMessage(field, WM_CHAR, static_cast<WPARAM>(c), 1);
+        Settle();
+        EXPECT_EQ(presentation_->HostWindowOf(hwnd)->InputContext(), context);
+    }
+}
+
 // Root window properties that a desktop sets, set for one test.
 class RootProperties {
 public:

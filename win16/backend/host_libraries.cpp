@@ -15,4 +15,6 @@ void PlugHostLibraries() {
     user::SetNoteHostMaker(dbus::MakeNotificationHost);
 }
 
+void LoadTextLibrariesAhead() { freetype::LoadAhead(); }
+
 }  // namespace win16

@@ -8,5 +8,8 @@
 namespace win16 {
 
 void PlugHostLibraries();
+// For a program that shows windows: the text libraries start loading now,
+// beside the rest of its start.
+void LoadTextLibrariesAhead();
 
 }  // namespace win16

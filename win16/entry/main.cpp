@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
 
     win16::kernel::StartModule({ExecutablePath(argv[0])});
     win16::PlugHostLibraries();
+    if (win16::kernel::WantedXDisplay()) win16::LoadTextLibrariesAhead();
     win16::mmsystem::StartSound(win16::mmsystem::SoundConfigFromEnvironment());
     win16::user::StartUser({win16::user::PresentationFromEnvironment()});
     // Scoped as the presentation was chosen: each display has its own copy.

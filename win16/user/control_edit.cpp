@@ -11,8 +11,10 @@
 #include "user/control_common.h"
 #include "user/control_draw.h"
 #include "user/control_edit.h"
+#include "user/context.h"
 #include "user/control_state.h"
 #include "user/text.h"
+#include "user/window_ops.h"
 
 namespace win16::user {
 namespace {
@@ -37,9 +39,29 @@ std::string Cased(HWND hwnd, std::string_view text) {
     return out;
 }
 
+// An input method shows what is being composed over the caret of the
+// field that has the keyboard.
+void TellCaret(HWND hwnd, const EditState& state) {
+    const HWND window = TopLevelOf(hwnd);
+    if (!state.focused) {
+        Screen().TextCaretMoved(window, std::nullopt);
+        return;
+    }
+    const TextMeasure measure(state.font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(measure.Get(), &tm);
+    POINT at{EditX(measure, state, state.text.Caret()), EditTextTop(hwnd, tm.tmHeight) + tm.tmAscent};
+    ClientToScreen(hwnd, &at);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    Screen().TextCaretMoved(window, TextCaret{POINT{at.x - frame.left, at.y - frame.top}, tm.tmHeight});
+}
+
 void Show(HWND hwnd) {
-    if (EditState* state = Edits().Find(hwnd)) ScrollToCaret(hwnd, *state);
+    EditState* state = Edits().Find(hwnd);
+    if (state != nullptr) ScrollToCaret(hwnd, *state);
     RedrawNow(hwnd);
+    if (state != nullptr && state->focused) TellCaret(hwnd, *state);
 }
 
 // After every change of the text: EN_UPDATE before it shows, EN_CHANGE after.
@@ -224,6 +246,7 @@ void Focus(HWND hwnd, bool focused) {
         if (GetCapture() == hwnd) ReleaseCapture();
     }
     RedrawNow(hwnd);
+    TellCaret(hwnd, *state);
     NotifyParent(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
     if (focused) ControlGotFocus(hwnd);
 }

@@ -1,9 +1,26 @@
 #include "user/modal_loop.h"
 
 #include "user/context.h"
+#include "user/event_loop.h"
 #include "user/message_loop.h"
 
 namespace win16::user {
+
+namespace {
+
+// False for WM_QUIT, which is posted again for the loop outside.
+bool Serve(MSG& message, const std::function<bool(MSG&)>& pre_dispatch) {
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (pre_dispatch && pre_dispatch(message)) return true;
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+    return true;
+}
+
+}  // namespace
 
 bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& pre_dispatch) {
     const MessageFilter all{};
@@ -15,13 +32,16 @@ bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MS
             WaitForWork(all);
             continue;
         }
-        if (message->message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message->wParam));
-            return false;
-        }
-        if (pre_dispatch && pre_dispatch(*message)) continue;
-        TranslateMessage(&*message);
-        DispatchMessage(&*message);
+        if (!Serve(*message, pre_dispatch)) return false;
+    }
+    return true;
+}
+
+bool DispatchWaiting() {
+    Events().DispatchReady();
+    const MessageFilter all{};
+    while (std::optional<MSG> message = NextMessage(all, true)) {
+        if (!Serve(*message, nullptr)) return false;
     }
     return true;
 }

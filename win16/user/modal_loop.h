@@ -13,6 +13,11 @@ namespace win16::user {
 // again for the loop outside, as Windows does.
 bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& pre_dispatch = nullptr);
 
+// Dispatches every message waiting now, input read first, and returns
+// without waiting for more: a long piece of work done in steps calls it
+// between them. False when WM_QUIT was among them, posted again as above.
+bool DispatchWaiting();
+
 // Disables a window for as long as a modal box or dialog it owns is open,
 // and enables it again after, unless it was disabled before.
 class DisabledOwner {

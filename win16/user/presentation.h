@@ -41,6 +41,36 @@ struct DesktopWindow {
     std::string title;  // code page 932
 };
 
+// The desktop's window list, read a step at a time: between steps the
+// loop serves what waits (a timer due), however crowded the desktop.
+class DesktopWindowReading {
+public:
+    virtual ~DesktopWindowReading() = default;
+    // Reads on for a bounded while; true once the list is complete.
+    virtual bool Step() = 0;
+    // The list once complete: none when no manager keeps one.
+    virtual std::optional<std::vector<DesktopWindow>> Take() = 0;
+};
+
+// A list that was had whole at once.
+class WholeDesktopWindows final : public DesktopWindowReading {
+public:
+    explicit WholeDesktopWindows(std::optional<std::vector<DesktopWindow>> windows) : windows_(std::move(windows)) {}
+    bool Step() override { return true; }
+    std::optional<std::vector<DesktopWindow>> Take() override { return std::move(windows_); }
+
+private:
+    std::optional<std::vector<DesktopWindow>> windows_;
+};
+
+// Where a text field has its caret, in pixels from the top left corner of
+// its top-level window: the baseline at the caret, and the height of the
+// field's font.
+struct TextCaret {
+    POINT baseline{};
+    int font_height = 0;
+};
+
 // What has changed about a window since the backend last heard.
 enum class WindowChange {
     kShown,      // became visible
@@ -109,6 +139,11 @@ public:
     // (a window manager's) alone; true when it took it.
     virtual bool SizeByHost(HWND hwnd, UINT edge) { return false; }
 
+    // The focused text field of a top-level window has its caret here
+    // (an input method shows what is being composed over it), or, with
+    // none, no text field of it has the keyboard any more.
+    virtual void TextCaretMoved(HWND window, std::optional<TextCaret> caret) {}
+
     virtual void Beep(UINT alert) = 0;
 
     // The name under which a program started now on the user's behalf (the
@@ -123,7 +158,9 @@ public:
 
     // The desktop's windows that a task list offers, in the window manager's
     // order; none when no manager keeps such a list.
-    virtual std::optional<std::vector<DesktopWindow>> DesktopWindows() { return std::nullopt; }
+    virtual std::unique_ptr<DesktopWindowReading> ReadDesktopWindows() {
+        return std::make_unique<WholeDesktopWindows>(std::nullopt);
+    }
     // Asks the window manager to bring one of them forward, as the user chose.
     virtual void ActivateDesktopWindow(uint64_t id) {}
 };

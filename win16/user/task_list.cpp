@@ -6,6 +6,7 @@
 // dialog says so in place of the list.
 #include "user/task_list.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "user/context.h"
 #include "user/control_classes.h"
 #include "user/dialog_template.h"
+#include "user/modal_loop.h"
 #include "user/window_ops.h"
 
 namespace win16::user {
@@ -147,13 +149,26 @@ private:
     bool first_;
 };
 
+// A crowded desktop takes a while to read: the messages that wait between
+// steps are served, so that a timer due meanwhile (an alarm) is not held
+// up. False when the program is to end, or the owner went, meanwhile.
+bool ReadDesktopWindows(HWND owner, std::optional<std::vector<DesktopWindow>>& windows) {
+    const std::unique_ptr<DesktopWindowReading> reading = Screen().ReadDesktopWindows();
+    while (!reading->Step()) {
+        if (!DispatchWaiting()) return false;
+    }
+    windows = reading->Take();
+    return IsWindow(owner);
+}
+
 }  // namespace
 
 void RunTaskList(HWND owner) {
     const OnlyTaskList only;
     if (!only.First()) return;
     // Read before the dialog shows, so that it is not among them.
-    const std::optional<std::vector<DesktopWindow>> windows = Screen().DesktopWindows();
+    std::optional<std::vector<DesktopWindow>> windows;
+    if (!ReadDesktopWindows(owner, windows)) return;
     const int choice = RunDialogBox(0, TaskListTemplate(), owner, TaskListProc, reinterpret_cast<LPARAM>(&windows));
     // Asked once the dialog has gone and its owner has the activation back,
     // so that nothing of this program takes it from the chosen window.

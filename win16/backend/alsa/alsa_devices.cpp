@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/alsa/alsa_backend.h"
+#include "backend/alsa/probed_pcm.h"
 
 namespace win16::alsa {
 namespace {
@@ -52,10 +53,12 @@ unsigned CountCardPlaybackPcms() {
     return count;
 }
 
+// Whether a device without a card (a sound server) answers; the PCM it
+// opened plays the first sound.
 bool PcmOpens(const std::string& device) {
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-    snd_pcm_close(pcm);
+    PcmHandle pcm = OpenPlayback(device);
+    if (!pcm) return false;
+    KeepProbedPcm(device, std::move(pcm));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/alsa/alsa_backend.h"
+#include "backend/alsa/probed_pcm.h"
 
 namespace win16::alsa {
 namespace {
@@ -40,11 +41,6 @@ constexpr unsigned kLingerMs = 100;
 constexpr unsigned kStallMs = 500;
 
 std::atomic<uint64_t> g_underruns{0};
-
-struct PcmCloser {
-    void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
-};
-using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
 
 template <typename T, int (*Malloc)(T**), void (*Free)(T*)>
 struct AlsaStruct {
@@ -127,11 +123,10 @@ bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
 }
 
 bool AlsaPcmSink::Open(const PcmFormat& format) {
-    snd_pcm_t* raw = nullptr;
     // Opened non-blocking so that a card held by another program answers at
     // once instead of when it is let go; writes then block as usual.
-    if (snd_pcm_open(&raw, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-    PcmHandle pcm(raw);
+    PcmHandle pcm = TakeOrOpenPlayback(device_);
+    if (!pcm) return false;
     snd_pcm_nonblock(pcm.get(), 0);
     if (!Configure(pcm.get(), format)) return false;
     pcm_ = std::move(pcm);

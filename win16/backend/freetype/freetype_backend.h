@@ -12,4 +12,11 @@ namespace win16::freetype {
 // no font at all.
 std::unique_ptr<gdi::FontRasterizer> CreateRasterizer();
 
+// Starts loading fontconfig's configuration and FreeType on a thread of
+// their own, for a program that will soon draw text: parsing the
+// configuration takes milliseconds, which then pass while the program
+// connects to its display and makes its first windows. The rasterizer
+// made next takes what was loaded.
+void LoadAhead();
+
 }  // namespace win16::freetype

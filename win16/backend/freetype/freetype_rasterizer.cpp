@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -321,9 +322,23 @@ private:
 }  // namespace win16::gdi
 
 namespace win16::freetype {
+namespace {
+
+std::future<std::shared_ptr<gdi::Libraries>>& LoadingAhead() {
+    static std::future<std::shared_ptr<gdi::Libraries>> loading;
+    return loading;
+}
+
+}  // namespace
+
+void LoadAhead() {
+    if (LoadingAhead().valid()) return;
+    LoadingAhead() = std::async(std::launch::async, [] { return std::make_shared<gdi::Libraries>(); });
+}
 
 std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
-    auto libs = std::make_shared<gdi::Libraries>();
+    std::future<std::shared_ptr<gdi::Libraries>>& ahead = LoadingAhead();
+    std::shared_ptr<gdi::Libraries> libs = ahead.valid() ? ahead.get() : std::make_shared<gdi::Libraries>();
     if (!libs->Usable()) return nullptr;
     return std::make_unique<gdi::FtRasterizer>(std::move(libs));
 }

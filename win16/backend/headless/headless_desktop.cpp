@@ -4,7 +4,9 @@
 
 namespace win16::headless {
 
-std::optional<std::vector<user::DesktopWindow>> HeadlessPresentation::DesktopWindows() { return desktop_; }
+std::unique_ptr<user::DesktopWindowReading> HeadlessPresentation::ReadDesktopWindows() {
+    return std::make_unique<user::WholeDesktopWindows>(desktop_);
+}
 
 void HeadlessPresentation::ActivateDesktopWindow(uint64_t id) { activations_.push_back(id); }
 

@@ -100,7 +100,7 @@ public:
     void SetDesktopWindows(std::optional<std::vector<user::DesktopWindow>> windows) { desktop_ = std::move(windows); }
     // The windows the program asked to activate, in order.
     const std::vector<uint64_t>& Activations() const { return activations_; }
-    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    std::unique_ptr<user::DesktopWindowReading> ReadDesktopWindows() override;
     void ActivateDesktopWindow(uint64_t id) override;
 
 private:

@@ -1,9 +1,14 @@
 #include "backend/x11/desktop_windows.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <deque>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,10 +67,6 @@ public:
         return std::string(reinterpret_cast<const char*>(data_), count_);
     }
     bool Present() const { return present_; }
-    bool Contains(unsigned long value) const {
-        const std::vector<unsigned long> longs = Longs();
-        return std::find(longs.begin(), longs.end(), value) != longs.end();
-    }
 
 private:
     ::Atom type_ = None;
@@ -109,36 +110,134 @@ std::string TitleInCp932(std::string_view utf8) {
     return title;
 }
 
+// A property as xcb answered it, freed with this object; empty when the
+// window or the property is missing or of another type.
+class PropertyReply {
+public:
+    PropertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie, ::Atom type) {
+        xcb_generic_error_t* error = nullptr;
+        reply_.reset(xcb_get_property_reply(c, cookie, &error));
+        std::free(error);
+        if (reply_ && type != AnyPropertyType && reply_->type != type) reply_.reset();
+    }
+
+    ::Atom Type() const { return reply_ ? reply_->type : None; }
+    std::string_view Bytes() const {
+        if (!reply_ || reply_->format != 8) return {};
+        return std::string_view(static_cast<const char*>(xcb_get_property_value(reply_.get())),
+                                static_cast<size_t>(xcb_get_property_value_length(reply_.get())));
+    }
+    bool Contains(::Atom atom) const {
+        if (!reply_ || reply_->format != 32) return false;
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply_.get()));
+        const uint32_t* end = values + reply_->value_len;
+        return std::find(values, end, static_cast<uint32_t>(atom)) != end;
+    }
+
+private:
+    struct Free {
+        void operator()(void* reply) const { std::free(reply); }
+    };
+    std::unique_ptr<xcb_get_property_reply_t, Free> reply_;
+};
+
 // WM_NAME in whatever encoding its type says (Latin-1, compound text),
 // as UTF-8.
-std::string LegacyTitle(Display* display, Window window) {
-    XTextProperty name{};
-    if (!XGetWMName(display, window, &name) || name.value == nullptr) return {};
+std::string LegacyTitle(Display* display, const PropertyReply& name) {
+    std::string bytes(name.Bytes());
+    if (bytes.empty()) return {};
+    XTextProperty text{reinterpret_cast<unsigned char*>(bytes.data()), name.Type(), 8, bytes.size()};
     std::string utf8;
     char** list = nullptr;
     int count = 0;
-    if (Xutf8TextPropertyToTextList(display, &name, &list, &count) >= Success && list != nullptr) {
+    if (Xutf8TextPropertyToTextList(display, &text, &list, &count) >= Success && list != nullptr) {
         for (int i = 0; i < count; ++i) utf8 += list[i];
         XFreeStringList(list);
     }
-    XFree(name.value);
     return utf8;
 }
 
-std::string TitleOf(X11Connection& x, Window window) {
-    const std::string net_name = Property(x.Dpy(), window, x.AtomTable().net_wm_name, x.AtomTable().utf8_string).Bytes();
-    return TitleInCp932(!net_name.empty() ? net_name : LegacyTitle(x.Dpy(), window));
-}
+// The manager's clients read as a task bar reads them, every property
+// asked before any answer is waited for: a desktop of thousands costs
+// about what the server takes to answer, not a round trip a property.
+// A step takes a bounded number of windows' answers.
+class ClientListReading final : public user::DesktopWindowReading {
+public:
+    explicit ClientListReading(X11Connection& x) : x_(x), c_(XGetXCBConnection(x.Dpy())) {
+        if (x.Dead()) return;
+        atoms_ = InternDesktopAtoms(x.Dpy());
+        if (!ManagerRuns(x, atoms_)) return;
+        const Property clients(x.Dpy(), x.Root(), atoms_.client_list, XA_WINDOW);
+        if (!clients.Present()) return;
+        clients_ = clients.Longs();
+        windows_.emplace();
+        AskAhead();
+    }
 
-// What a task bar leaves out: windows that ask to be left out, panels and
-// the desktop itself, and windows without a title to show.
-bool Listed(X11Connection& x, const DesktopAtoms& atoms, Window window, const std::string& title) {
-    const Atoms& a = x.AtomTable();
-    if (title.empty()) return false;
-    if (Property(x.Dpy(), window, a.net_wm_state, XA_ATOM).Contains(a.state_skip_taskbar)) return false;
-    const Property type(x.Dpy(), window, a.net_wm_window_type, XA_ATOM);
-    return !type.Contains(atoms.type_dock) && !type.Contains(atoms.type_desktop);
-}
+    bool Step() override {
+        if (!windows_) return true;
+        if (x_.Dead() || xcb_connection_has_error(c_)) {
+            windows_.reset();
+            return true;
+        }
+        for (size_t n = 0; n < kWindowsAStep && !asked_.empty(); ++n) {
+            Answer(asked_.front());
+            asked_.pop_front();
+        }
+        AskAhead();
+        return asked_.empty();
+    }
+    std::optional<std::vector<user::DesktopWindow>> Take() override { return std::move(windows_); }
+
+private:
+    static constexpr size_t kWindowsAStep = 256;
+    static constexpr size_t kWindowsAhead = 1024;
+
+    struct Asked {
+        xcb_window_t window;
+        xcb_get_property_cookie_t net_name, name, state, type;
+    };
+
+    xcb_get_property_cookie_t Ask(xcb_window_t window, ::Atom property, ::Atom type) {
+        return xcb_get_property(c_, 0, window, static_cast<xcb_atom_t>(property), static_cast<xcb_atom_t>(type), 0,
+                                kMaxLongs);
+    }
+
+    // Keeps the server busy: more windows are asked for while earlier
+    // answers are read. A window that goes meanwhile answers with an
+    // error, which leaves it out.
+    void AskAhead() {
+        const Atoms& a = x_.AtomTable();
+        for (; next_ < clients_.size() && asked_.size() < kWindowsAhead; ++next_) {
+            const auto window = static_cast<xcb_window_t>(clients_[next_]);
+            asked_.push_back(Asked{window, Ask(window, a.net_wm_name, a.utf8_string), Ask(window, XA_WM_NAME, AnyPropertyType),
+                                   Ask(window, a.net_wm_state, XA_ATOM), Ask(window, a.net_wm_window_type, XA_ATOM)});
+        }
+        xcb_flush(c_);
+    }
+
+    // What a task bar leaves out: windows that ask to be left out, panels
+    // and the desktop itself, and windows without a title to show.
+    void Answer(const Asked& asked) {
+        const Atoms& a = x_.AtomTable();
+        const PropertyReply net_name(c_, asked.net_name, a.utf8_string);
+        const PropertyReply name(c_, asked.name, AnyPropertyType);
+        const PropertyReply state(c_, asked.state, XA_ATOM);
+        const PropertyReply type(c_, asked.type, XA_ATOM);
+        std::string title = TitleInCp932(!net_name.Bytes().empty() ? net_name.Bytes() : LegacyTitle(x_.Dpy(), name));
+        if (title.empty() || state.Contains(a.state_skip_taskbar)) return;
+        if (type.Contains(atoms_.type_dock) || type.Contains(atoms_.type_desktop)) return;
+        windows_->push_back(user::DesktopWindow{asked.window, std::move(title)});
+    }
+
+    X11Connection& x_;
+    xcb_connection_t* c_;
+    DesktopAtoms atoms_{};
+    std::vector<unsigned long> clients_;
+    size_t next_ = 0;  // the first client not yet asked for
+    std::deque<Asked> asked_;
+    std::optional<std::vector<user::DesktopWindow>> windows_;
+};
 
 // An unmapped window of the request's own, whose property change reports
 // the server's time.
@@ -168,21 +267,15 @@ private:
 
 }  // namespace
 
+std::unique_ptr<user::DesktopWindowReading> ReadDesktopWindows(X11Connection& x) {
+    return std::make_unique<ClientListReading>(x);
+}
+
 std::optional<std::vector<user::DesktopWindow>> ListDesktopWindows(X11Connection& x) {
-    if (x.Dead()) return std::nullopt;
-    const DesktopAtoms atoms = InternDesktopAtoms(x.Dpy());
-    if (!ManagerRuns(x, atoms)) return std::nullopt;
-    const Property clients(x.Dpy(), x.Root(), atoms.client_list, XA_WINDOW);
-    if (!clients.Present()) return std::nullopt;
-    std::vector<user::DesktopWindow> windows;
-    // A client may go while it is read: it is then left out.
-    x.Quietly([&] {
-        for (unsigned long window : clients.Longs()) {
-            std::string title = TitleOf(x, window);
-            if (Listed(x, atoms, window, title)) windows.push_back(user::DesktopWindow{window, std::move(title)});
-        }
-    });
-    return windows;
+    ClientListReading reading(x);
+    while (!reading.Step()) {
+    }
+    return reading.Take();
 }
 
 void RequestActivation(X11Connection& x, Window target) {
@@ -201,9 +294,9 @@ void RequestActivation(X11Connection& x, Window target) {
 
 // --- The presentation's part ------------------------------------------------
 
-std::optional<std::vector<user::DesktopWindow>> X11Presentation::DesktopWindows() {
-    if (lost_) return std::nullopt;
-    return ListDesktopWindows(*x_);
+std::unique_ptr<user::DesktopWindowReading> X11Presentation::ReadDesktopWindows() {
+    if (lost_) return std::make_unique<user::WholeDesktopWindows>(std::nullopt);
+    return x11::ReadDesktopWindows(*x_);
 }
 
 void X11Presentation::ActivateDesktopWindow(uint64_t id) {

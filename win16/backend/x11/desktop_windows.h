@@ -3,6 +3,7 @@
 // (_NET_ACTIVE_WINDOW), for the Task List.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "user/presentation.h"
 
 namespace win16::x11 {
+
+// The managed windows a task bar would show, read in steps.
+std::unique_ptr<user::DesktopWindowReading> ReadDesktopWindows(X11Connection& x);
 
 // The managed windows a task bar would show, with their titles in code
 // page 932; none when no running manager keeps a list (a bare server, or a

@@ -27,8 +27,12 @@ public:
     const WindowHints& Hints() const { return hints_; }
     const ScreenMapping& Mapping() const { return mapping_; }
 
-    // Takes the input context made for this window (nullptr: none).
-    void AdoptInputContext(XIC context) { context_ = context; }
+    // Takes the input context made for this window (nullptr: none), in
+    // place of the one it had.
+    void AdoptInputContext(XIC context) {
+        if (context_ != nullptr && context_ != context) XDestroyIC(context_);
+        context_ = context;
+    }
     XIC InputContext() const { return context_; }
 
     // Whether the manager may give it the keyboard; a window that takes

@@ -30,33 +30,94 @@ bool IsPlainLocale(const char* name) {
 
 }  // namespace
 
+// The styles asked for, best first: for a text field the pre-edit over its
+// caret, as an xterm asks for it; else, and for a window without one, in
+// the method's own window; else none.
+constexpr XIMStyle kStyles[] = {XIMPreeditPosition | XIMStatusNothing, XIMPreeditPosition | XIMStatusNone,
+                                XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
+
+TextInput::TextInput(X11Connection& x, std::function<void()> opened)
+    : x_(x), opened_(std::move(opened)), idle_([this] { OpenMethod(); }) {}
+
 TextInput::~TextInput() {
-    if (method_ != nullptr && !x_.Dead()) XCloseIM(method_);
+    if (x_.Dead()) return;
+    if (method_ != nullptr) XCloseIM(method_);
+    for (const auto& [height, set] : font_sets_) {
+        if (set != nullptr) XFreeFontSet(x_.Dpy(), set);
+    }
+}
+
+void TextInput::OpenWhenIdle() {
+    if (!tried_) idle_.Arm(std::chrono::milliseconds(1));
 }
 
 // An input method needs a locale that can spell what it sends; with none
 // set at all, the UTF-8 flavour of the C locale stands in. Only the
 // character type category changes, so nothing else of the program notices.
 void TextInput::OpenMethod() {
+    if (tried_ || x_.Dead()) return;
     tried_ = true;
     if (IsPlainLocale(std::setlocale(LC_CTYPE, nullptr))) {
         if (IsPlainLocale(std::setlocale(LC_CTYPE, ""))) std::setlocale(LC_CTYPE, "C.UTF-8");
     }
-    if (!XSupportsLocale()) return;
-    XSetLocaleModifiers("");
-    method_ = XOpenIM(x_.Dpy(), nullptr, nullptr, nullptr);
+    if (XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        method_ = XOpenIM(x_.Dpy(), nullptr, nullptr, nullptr);
+        if (method_ != nullptr) ChooseStyles();
+    }
+    opened_();
 }
 
-XIC TextInput::ContextFor(Window window) {
-    if (x_.Dead()) return nullptr;
-    if (!tried_) OpenMethod();
-    if (method_ == nullptr) return nullptr;
-    // Pre-edit in the input method's own window, which every method offers.
-    XIC context = XCreateIC(method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
-                            XNFocusWindow, window, nullptr);
-    if (context == nullptr) {
-        context = XCreateIC(method_, XNInputStyle, XIMPreeditNone | XIMStatusNone, XNClientWindow, window, XNFocusWindow,
-                            window, nullptr);
+// The best style the method offers, once, for a text field's caret and for
+// a window without one.
+void TextInput::ChooseStyles() {
+    XIMStyles* offered = nullptr;
+    if (XGetIMValues(method_, XNQueryInputStyle, &offered, nullptr) != nullptr || offered == nullptr) return;
+    auto best = [offered](bool over_the_spot) -> XIMStyle {
+        for (XIMStyle style : kStyles) {
+            if ((style & XIMPreeditPosition) && !over_the_spot) continue;
+            for (unsigned short i = 0; i < offered->count_styles; ++i) {
+                if (offered->supported_styles[i] == style) return style;
+            }
+        }
+        return 0;
+    };
+    styles_ = Styles{best(true), best(false)};
+    XFree(offered);
+}
+
+// The method draws the pre-edit over the caret in a font of the field's
+// height, from whatever the server has for the locale's character sets.
+XFontSet TextInput::FontSetFor(int height) {
+    const auto known = font_sets_.find(height);
+    if (known != font_sets_.end()) return known->second;
+    const std::string pattern = "-*-*-medium-r-normal--" + std::to_string(height) + "-*-*-*-*-*-*-*,-*-*-*-*-*--" +
+                                std::to_string(height) + "-*-*-*-*-*-*-*,*";
+    char** missing = nullptr;
+    int missing_count = 0;
+    char* fallback = nullptr;
+    XFontSet set = XCreateFontSet(x_.Dpy(), pattern.c_str(), &missing, &missing_count, &fallback);
+    if (missing != nullptr) XFreeStringList(missing);
+    font_sets_[height] = set;
+    return set;
+}
+
+XIC TextInput::ContextFor(Window window, const std::optional<CompositionSpot>& spot) {
+    if (x_.Dead() || method_ == nullptr) return nullptr;
+    const XIMStyle style = spot ? styles_.at_caret : styles_.elsewhere;
+    if (style == 0) return nullptr;
+    XIC context = nullptr;
+    if (style & XIMPreeditPosition) {
+        XPoint at = spot->baseline;
+        XFontSet font_set = FontSetFor(spot->font_height);
+        XVaNestedList preedit = font_set != nullptr
+                                    ? XVaCreateNestedList(0, XNSpotLocation, &at, XNFontSet, font_set, nullptr)
+                                    : XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
+        context = XCreateIC(method_, XNInputStyle, style, XNClientWindow, window, XNFocusWindow, window,
+                            XNPreeditAttributes, preedit, nullptr);
+        XFree(preedit);
+    } else {
+        context = XCreateIC(method_, XNInputStyle, style, XNClientWindow, window, XNFocusWindow, window, nullptr);
     }
     if (context != nullptr) {
         long wanted = 0;
@@ -67,6 +128,19 @@ XIC TextInput::ContextFor(Window window) {
         }
     }
     return context;
+}
+
+bool TextInput::MoveSpot(XIC context, const CompositionSpot& spot) {
+    XIMStyle style = 0;
+    if (x_.Dead() || XGetICValues(context, XNInputStyle, &style, nullptr) != nullptr) return true;
+    // A method that cannot show composition over the caret keeps the
+    // context it has.
+    if (!(style & XIMPreeditPosition)) return !(styles_.at_caret & XIMPreeditPosition);
+    XPoint at = spot.baseline;
+    XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
+    XSetICValues(context, XNPreeditAttributes, preedit, nullptr);
+    XFree(preedit);
+    return true;
 }
 
 TypedKey TextInput::Lookup(XKeyEvent& event, XIC context) {

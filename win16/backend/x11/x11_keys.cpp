@@ -62,6 +62,43 @@ void X11Presentation::RememberTyped(WPARAM vk, LPARAM lparam, const std::string&
     while (typed_.size() > kTypedKept) typed_.pop_front();
 }
 
+void X11Presentation::TextCaretMoved(HWND hwnd, std::optional<user::TextCaret> caret) {
+    if (!caret) {
+        carets_.erase(hwnd);
+        return;
+    }
+    const auto known = carets_.find(hwnd);
+    if (known != carets_.end() && known->second.baseline.x == caret->baseline.x &&
+        known->second.baseline.y == caret->baseline.y && known->second.font_height == caret->font_height) {
+        return;
+    }
+    carets_[hwnd] = *caret;
+    FollowCaret(hwnd);
+}
+
+// A window that takes typing is given an input context once the method
+// has been opened, which is asked for the first time one is shown; for a
+// window whose text field has the keyboard the method is told where its
+// caret is, and a context that showed composition elsewhere is replaced.
+void X11Presentation::FollowCaret(HWND hwnd) {
+    HostWindow* host = Host(hwnd);
+    if (lost_ || x_->Dead() || host == nullptr || !host->Hints().takes_focus) return;
+    if (!text_.Tried()) {
+        text_.OpenWhenIdle();
+        return;
+    }
+    std::optional<CompositionSpot> spot;
+    if (const auto caret = carets_.find(hwnd); caret != carets_.end()) {
+        const user::TextCaret& c = caret->second;
+        spot = CompositionSpot{XPoint{static_cast<short>(mapping_.ToDevice(c.baseline.x)),
+                                      static_cast<short>(mapping_.ToDevice(c.baseline.y))},
+                               mapping_.ToDevice(c.font_height)};
+    }
+    if (host->InputContext() != nullptr && (!spot || text_.MoveSpot(host->InputContext(), *spot))) return;
+    host->AdoptInputContext(text_.ContextFor(host->Id(), spot));
+    if (host->InputContext() != nullptr && x_focus_ == host->Id()) XSetICFocus(host->InputContext());
+}
+
 std::string X11Presentation::KeyCharacters(const MSG& key_message) {
     for (auto it = typed_.begin(); it != typed_.end(); ++it) {
         if (it->vk == key_message.wParam && it->lparam == key_message.lParam) {

@@ -40,7 +40,9 @@ std::unique_ptr<X11Presentation> X11Presentation::Open(const char* display_name,
 }
 
 X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
-    : x_(std::move(x)), text_(*x_) {
+    : x_(std::move(x)), text_(*x_, [this] {
+          for (const auto& [hwnd, host] : hosts_) FollowCaret(hwnd);
+      }) {
     const RECT work = x_->WorkArea();
     mapping_ = ScreenMapping{POINT{work.left, work.top}, scale};
     screen_ = user::ScreenSize{(work.right - work.left) / scale, (work.bottom - work.top) / scale};
@@ -154,10 +156,10 @@ void X11Presentation::ShowHost(HWND hwnd) {
     }
     if (host == nullptr) {
         auto made = std::make_unique<HostWindow>(*x_, HintsFor(hwnd, role), mapping_);
-        if (made->Hints().takes_focus) made->AdoptInputContext(text_.ContextFor(made->Id()));
         host = made.get();
         windows_[host->Id()] = hwnd;
         hosts_[hwnd] = std::move(made);
+        FollowCaret(hwnd);
     } else {
         PlaceHost(hwnd);
     }
@@ -325,6 +327,7 @@ void X11Presentation::WindowDestroyed(HWND hwnd) {
         hosts_.erase(hwnd);
     }
     if (focus_when_mapped_ == hwnd) focus_when_mapped_.reset();
+    carets_.erase(hwnd);
 }
 
 void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {

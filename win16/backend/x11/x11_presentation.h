@@ -55,12 +55,13 @@ public:
     void PreviewShown(HWND hwnd, bool shown) override;
     bool MoveByHost(HWND hwnd) override;
     bool SizeByHost(HWND hwnd, UINT edge) override;
+    void TextCaretMoved(HWND hwnd, std::optional<user::TextCaret> caret) override;
     void Beep(UINT alert) override;
     // The program has no window yet for the keyboard to be in.
     bool KeyboardAtStart() const override { return false; }
     std::optional<std::string> StartupId() override;
     // In desktop_windows.cpp.
-    std::optional<std::vector<user::DesktopWindow>> DesktopWindows() override;
+    std::unique_ptr<user::DesktopWindowReading> ReadDesktopWindows() override;
     void ActivateDesktopWindow(uint64_t id) override;
 
     // --- EventSource -----------------------------------------------------
@@ -119,6 +120,7 @@ private:
     void HandleClientMessage(XClientMessageEvent& event);
     std::optional<std::string> TypeableText(const std::string& utf8);
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
+    void FollowCaret(HWND hwnd);
     void HandleConnectionLost();
     void RouteToWindows(XEvent& event);
     void GrabForHolder();
@@ -127,6 +129,7 @@ private:
     ScreenMapping mapping_;
     user::ScreenSize screen_{};
     TextInput text_;
+    std::unordered_map<HWND, user::TextCaret> carets_;  // of the windows whose text field has the keyboard
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
     HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event
