@@ -12,7 +12,7 @@
 
 #include "kernel/module.h"
 #include "kernel/time_source.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 #include "win16/user.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "backend/x11/x11_presentation.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "dialog_helpers.h"
 #include "res/resource.h"
 #include "app/settings.h"
-#include "user/desktop_notes.h"
+#include "user/windows/desktop_notes.h"
 
 namespace {
 

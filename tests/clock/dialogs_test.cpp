@@ -17,7 +17,7 @@
 #include "alarm/notice.h"
 #include "dialogs/aboutdlg.h"
 #include "app/help.h"
-#include "user/window_surface.h"
+#include "user/frame/window_surface.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "shell/winmain.h"
 #include "app/program.h"
 #include "app/program.h"
-#include "user/context.h"
-#include "user/window_surface.h"
+#include "user/windows/context.h"
+#include "user/frame/window_surface.h"
 
 namespace {
 

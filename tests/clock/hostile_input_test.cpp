@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "app/settings.h"
 #include "app/program.h"
-#include "user/control_clipboard.h"
+#include "user/controls/control_clipboard.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "atspi/object_codes.h"
 #include "dialog_fixture.h"
-#include "user/accessible.h"
-#include "user/accessible_text.h"
+#include "user/accessibility/accessible.h"
+#include "user/accessibility/accessible_text.h"
 
 namespace dialog_test {
 namespace {

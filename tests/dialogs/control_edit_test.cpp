@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
-#include "user/control_clipboard.h"
+#include "user/controls/control_clipboard.h"
 
 namespace dialog_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "kernel/module.h"
 #include "kernel/resource_table.h"
 #include "testing/program_runner.h"
-#include "user/dialog_template.h"
+#include "user/dialogs/dialog_template.h"
 #include "win16/resource.h"
 #include "user/input.h"
 

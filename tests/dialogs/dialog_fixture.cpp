@@ -6,8 +6,8 @@
 #include "kernel/module.h"
 #include "user/input.h"
 #include "testing/headless_user.h"
-#include "user/user_system.h"
-#include "user/window_surface.h"
+#include "user/windows/user_system.h"
+#include "user/frame/window_surface.h"
 
 namespace dialog_test {
 namespace {

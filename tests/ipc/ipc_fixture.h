@@ -12,7 +12,7 @@
 #include "ipc/listener_path.h"
 #include "peer_messages.h"
 #include "peer_process.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace ipc_test {
 

@@ -13,10 +13,10 @@
 #include "gdi/object_count.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
-#include "user/icon_title_look.h"
+#include "user/frame/icon_title_look.h"
 #include "user/input.h"
-#include "user/user_system.h"
-#include "user/window_surface.h"
+#include "user/windows/user_system.h"
+#include "user/frame/window_surface.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 

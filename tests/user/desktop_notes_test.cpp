@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "user/desktop_notes.h"
-#include "user/user_system.h"
+#include "user/windows/desktop_notes.h"
+#include "user/windows/user_system.h"
 #include "user_fixture.h"
 #include "win16/notify.h"
 

@@ -5,9 +5,9 @@
 #include "gdi/surface.h"
 #include "kernel/cp932.h"
 #include "testing/program_runner.h"
-#include "user/message_box.h"
-#include "user/user_system.h"
-#include "user/window_surface.h"
+#include "user/dialogs/message_box.h"
+#include "user/windows/user_system.h"
+#include "user/frame/window_surface.h"
 #include "user_fixture.h"
 #include "user_input.h"
 

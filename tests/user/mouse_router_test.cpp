@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "user/input.h"
-#include "user/mouse_router.h"
+#include "user/windows/mouse_router.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace {
 

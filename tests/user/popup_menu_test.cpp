@@ -10,10 +10,10 @@
 #include "gdi/surface.h"
 #include "kernel/module.h"
 #include "testing/program_runner.h"
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "user/input.h"
-#include "user/popup_menu.h"
-#include "user/window_surface.h"
+#include "user/menus/popup_menu.h"
+#include "user/frame/window_surface.h"
 #include "user_input.h"
 
 namespace user_test {

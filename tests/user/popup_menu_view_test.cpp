@@ -8,10 +8,10 @@
 #include <string>
 
 #include "backend/headless/headless_presentation.h"
-#include "user/popup_menu_view.h"
+#include "user/menus/popup_menu_view.h"
 #include "kernel/cp932.h"
 #include "kernel/time_source.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "testing/headless_user.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace user_test {
 

@@ -7,7 +7,7 @@
 
 #include "gdi/surface.h"
 #include "testing/program_runner.h"
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "user/input.h"
 
 namespace user_test {

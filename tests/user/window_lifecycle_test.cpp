@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "kernel/cp932.h"
-#include "user/remote_windows.h"
+#include "user/windows/remote_windows.h"
 #include "win16/kernel.h"
 #include "user_fixture.h"
 

@@ -1,6 +1,6 @@
 // ShowWindow, icons and their titles, SetWindowPos and WM_MOVE, restoring
 // through WM_QUERYOPEN, activation.
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "user_fixture.h"
 
 namespace user_test {

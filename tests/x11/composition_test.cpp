@@ -18,7 +18,7 @@
 #include "backend/x11/x11_presentation.h"
 #include "kernel/cp932.h"
 #include "kernel/module.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "kernel/module.h"
 #include "kernel/module_state.h"
 #include "kernel/time_source.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace {
 

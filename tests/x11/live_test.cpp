@@ -24,10 +24,10 @@
 #include "gdi/object_count.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
-#include "user/message_box.h"
-#include "user/popup_menu.h"
-#include "user/user_system.h"
-#include "user/window_surface.h"
+#include "user/dialogs/message_box.h"
+#include "user/menus/popup_menu.h"
+#include "user/windows/user_system.h"
+#include "user/frame/window_surface.h"
 
 namespace {
 

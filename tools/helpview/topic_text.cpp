@@ -1,7 +1,7 @@
 #include "topic_text.h"
 
 #include "kernel/cp932.h"
-#include "user/accessible_text.h"
+#include "user/accessibility/accessible_text.h"
 
 namespace helpview {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "topic_layout.h"
-#include "user/accessible.h"
+#include "user/accessibility/accessible.h"
 
 namespace helpview {
 

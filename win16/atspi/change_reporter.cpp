@@ -2,7 +2,7 @@
 
 #include "atspi/message_writer.h"
 #include "atspi/object_codes.h"
-#include "user/accessible_text.h"
+#include "user/accessibility/accessible_text.h"
 
 namespace win16::atspi {
 namespace {

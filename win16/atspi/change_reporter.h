@@ -13,7 +13,7 @@
 
 #include "atspi/message.h"
 #include "atspi/interfaces.h"
-#include "user/accessible.h"
+#include "user/accessibility/accessible.h"
 
 namespace win16::atspi {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "atspi/interfaces.h"
-#include "user/accessible_text.h"
+#include "user/accessibility/accessible_text.h"
 
 namespace win16::atspi {
 namespace {

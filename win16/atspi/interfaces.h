@@ -12,7 +12,7 @@
 
 #include "atspi/message.h"
 #include "atspi/message_writer.h"
-#include "user/accessible.h"
+#include "user/accessibility/accessible.h"
 
 namespace win16::atspi {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "user/accessible.h"
+#include "user/accessibility/accessible.h"
 
 namespace win16::atspi {
 

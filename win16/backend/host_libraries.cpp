@@ -5,7 +5,7 @@
 #include "dbus/notification_host.h"
 #include "gdi/font_rasterizer.h"
 #include "mmsystem/sound_system.h"
-#include "user/desktop_notes.h"
+#include "user/windows/desktop_notes.h"
 
 namespace win16 {
 

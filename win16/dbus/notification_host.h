@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "user/desktop_notes.h"
+#include "user/windows/desktop_notes.h"
 
 namespace win16::dbus {
 

@@ -25,7 +25,7 @@
 #include "mmsystem/sound_system.h"
 #include "backend/host_libraries.h"
 #include "backend/presentation_from_environment.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace {
 

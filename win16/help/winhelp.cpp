@@ -15,7 +15,7 @@
 #include "kernel/dospath.h"
 #include "kernel/installed_layout.h"
 #include "kernel/module_state.h"
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "win16/user.h"
 
 namespace win16::help {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kernel/dbcs.h"
-#include "user/context.h"
+#include "user/windows/context.h"
 
 namespace win16::ipc {
 namespace {

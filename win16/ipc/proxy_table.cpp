@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "user/remote_windows.h"
+#include "user/windows/remote_windows.h"
 
 namespace win16::ipc {
 

@@ -9,7 +9,7 @@
 #include "ipc/proxy_table.h"
 #include "ipc/window_client.h"
 #include "ipc/window_server.h"
-#include "user/remote_windows.h"
+#include "user/windows/remote_windows.h"
 
 namespace win16::ipc {
 

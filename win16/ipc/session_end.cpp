@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "user/context.h"
+#include "user/windows/context.h"
 
 namespace win16::ipc {
 namespace {

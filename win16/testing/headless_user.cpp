@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 
 namespace win16::testing {
 

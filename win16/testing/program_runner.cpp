@@ -6,7 +6,7 @@
 #include "kernel/module.h"
 #include "kernel/profile_store.h"
 #include "testing/headless_user.h"
-#include "user/user_system.h"
+#include "user/windows/user_system.h"
 #include "win16/user.h"
 
 namespace win16::testing {

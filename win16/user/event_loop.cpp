@@ -6,7 +6,7 @@
 
 #include "kernel/profile_store.h"
 #include "kernel/time_source.h"
-#include "user/guarded_call.h"
+#include "user/windows/guarded_call.h"
 
 namespace win16::user {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "user/message_queue.h"
+#include "user/windows/message_queue.h"
 #include "win16/user.h"
 
 namespace win16::user {

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "user/popup_menu.h"
+#include "user/menus/popup_menu.h"
 #include "win16/user.h"
 
 namespace win16::user {

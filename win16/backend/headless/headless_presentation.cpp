@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "kernel/cp932.h"
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "user/input.h"
-#include "user/popup_menu.h"
-#include "user/message_box.h"
+#include "user/menus/popup_menu.h"
+#include "user/dialogs/message_box.h"
 
 namespace win16::headless {
 

@@ -2,7 +2,7 @@
 // tests.
 #pragma once
 
-#include "user/control_clipboard.h"
+#include "user/controls/control_clipboard.h"
 
 namespace win16::headless {
 

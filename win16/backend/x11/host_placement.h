@@ -4,9 +4,9 @@
 
 #include "backend/x11/window_hints.h"
 #include "backend/x11/x11_connection.h"
-#include "user/context.h"
-#include "user/metrics.h"
-#include "user/window_ops.h"
+#include "user/windows/context.h"
+#include "user/frame/metrics.h"
+#include "user/windows/window_ops.h"
 
 namespace win16::x11 {
 

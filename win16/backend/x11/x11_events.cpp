@@ -4,7 +4,7 @@
 
 #include "backend/x11/host_placement.h"
 #include "backend/x11/x11_presentation.h"
-#include "user/context.h"
+#include "user/windows/context.h"
 #include "user/input.h"
 
 namespace win16::x11 {

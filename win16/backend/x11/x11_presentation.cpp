@@ -17,12 +17,12 @@
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
-#include "user/context.h"
-#include "user/icon_title_look.h"
-#include "user/user_system.h"
-#include "user/metrics.h"
-#include "user/window_ops.h"
-#include "user/window_surface.h"
+#include "user/windows/context.h"
+#include "user/frame/icon_title_look.h"
+#include "user/windows/user_system.h"
+#include "user/frame/metrics.h"
+#include "user/windows/window_ops.h"
+#include "user/frame/window_surface.h"
 
 namespace win16::x11 {
 namespace {
