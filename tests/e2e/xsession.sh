@@ -151,6 +151,8 @@ ini_has() {  # key=value lines that nozos.ini must hold
 }
 # The icon title's text, as the window manager sees it.
 title_text() {
+    # The icon's title comes a moment after the icon.
+    wait_for 5 xdotool search --class '^#32772$' >/dev/null || { echo "no icon title"; return 1; }
     xprop -id "$(xdotool search --class '^#32772$' | head -n 1)" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'
 }
 # A dialog or message box of the clock titled with its product name (the
