@@ -107,18 +107,18 @@ void FrameImage::StorePixel(int x, int y, uint32_t rgb) {
     XPutPixel(image_, x, y, pixel);
 }
 
-RECT FrameImage::Load(const gdi::Surface& surface, POINT from, const RECT& rect, int scale) {
-    const RECT shown{from.x, from.y, from.x + width_ / scale, from.y + height_ / scale};
+RECT FrameImage::Load(const gdi::Surface& surface, const RECT& rect, int scale) {
+    const RECT shown{0, 0, width_ / scale, height_ / scale};
     const RECT r = gdi::IntersectRects(gdi::IntersectRects(rect, shown), surface.Bounds());
     if (gdi::IsEmptyRect(r)) return RECT{0, 0, 0, 0};
     if (GoesShared(r, scale)) AwaitLastPut();
     const int columns = r.right - r.left;
-    const int left = (r.left - from.x) * scale;
-    const RECT whole{left, (r.top - from.y) * scale, left + columns * scale, (r.bottom - from.y) * scale};
+    const int left = r.left * scale;
+    const RECT whole{left, r.top * scale, left + columns * scale, r.bottom * scale};
     if (!NativeFormat()) {
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* source = surface.Row(y) + r.left;
-            const int top = (y - from.y) * scale;
+            const int top = y * scale;
             for (int x = 0; x < columns; ++x)
                 for (int dy = 0; dy < scale; ++dy)
                     for (int dx = 0; dx < scale; ++dx) StorePixel(left + x * scale + dx, top + dy, source[x]);
@@ -132,7 +132,7 @@ RECT FrameImage::Load(const gdi::Surface& surface, POINT from, const RECT& rect,
     RECT changed{width_, height_, 0, 0};
     for (int y = r.top; y < r.bottom; ++y) {
         const uint32_t* source = surface.Row(y) + r.left;
-        const int top = (y - from.y) * scale;
+        const int top = y * scale;
         char* first_row = image_->data + static_cast<size_t>(top) * image_->bytes_per_line;
         auto* to = reinterpret_cast<uint32_t*>(first_row) + left;
         int first = 0, last = columns;

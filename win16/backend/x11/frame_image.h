@@ -28,10 +28,9 @@ public:
     bool Shared() const { return shared_; }
 
     // Copies `rect` of the surface (surface pixels) in at `scale`, the
-    // surface's pixel `from` landing on the image's (0, 0); returns the
-    // device rectangle that changed (empty when every pixel was already
-    // there).
-    RECT Load(const gdi::Surface& surface, POINT from, const RECT& rect, int scale);
+    // surface's corner on the image's; returns the device rectangle that
+    // changed (empty when every pixel was already there).
+    RECT Load(const gdi::Surface& surface, const RECT& rect, int scale);
     // Sends the device rectangle to the same place of `drawable`.
     void Put(Drawable drawable, GC gc, const RECT& device);
 

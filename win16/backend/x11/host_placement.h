@@ -1,5 +1,7 @@
-// Which role a window of USER's plays on the X desktop, and where its X
-// window goes: what the presentation and its event handling share.
+// Which role a window of USER's plays on the X desktop, and the device size
+// of its X window: what the presentation and its event handling share. An
+// X window shows its window whole, frame and caption included, at the
+// window's own rectangle.
 #pragma once
 
 #include "backend/x11/window_hints.h"
@@ -19,15 +21,6 @@ inline WindowRole RoleOf(const user::Window& w) {
     if (dialog || w.owner != 0) return WindowRole::kDialog;
     return WindowRole::kNormal;
 }
-
-// Where a window's X window goes and what of its surface it shows: every
-// window shows itself whole, its own frame and caption included.
-struct HostPlacement {
-    RECT logical{};  // Windows' screen coordinates
-    POINT from{};    // the surface pixel at the X window's corner
-};
-
-inline HostPlacement PlacementOf(const user::Window& w, WindowRole) { return HostPlacement{w.rect, POINT{0, 0}}; }
 
 inline SIZE DeviceSize(const RECT& logical, const ScreenMapping& m) {
     return SIZE{m.ToDevice(logical.right - logical.left), m.ToDevice(logical.bottom - logical.top)};

@@ -124,9 +124,9 @@ void HostWindow::SetTopmost(bool topmost) {
     XFlush(x_.Dpy());
 }
 
-void HostWindow::Show(const gdi::Surface& surface, POINT from, const RECT& rect) {
+void HostWindow::Show(const gdi::Surface& surface, const RECT& rect) {
     if (x_.Dead()) return;
-    const RECT device = image_->Load(surface, from, rect, mapping_.scale);
+    const RECT device = image_->Load(surface, rect, mapping_.scale);
     if (viewable_) {
         image_->Put(window_, gc_, device);
         XFlush(x_.Dpy());

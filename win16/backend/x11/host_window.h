@@ -66,9 +66,9 @@ public:
     void SetTitle(const std::string& utf8);
     void SetTopmost(bool topmost);
 
-    // Copies `rect` of the surface in (the surface pixel `from` shows at
-    // the window's top left corner) and sends it to the server.
-    void Show(const gdi::Surface& surface, POINT from, const RECT& rect);
+    // Copies `rect` of the surface in (the window shows the whole surface,
+    // its frame and caption included) and sends it to the server.
+    void Show(const gdi::Surface& surface, const RECT& rect);
     // Sends the device rectangle again (after an Expose).
     void Repaint(const RECT& device);
 

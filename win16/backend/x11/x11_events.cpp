@@ -179,15 +179,11 @@ void X11Presentation::HandleConfigure(XConfigureEvent& e) {
     const HWND hwnd = it->second;
     const user::Window* w = user::FindWindowObject(hwnd);
     if (w == nullptr) return;
-    const HostPlacement placement = PlacementOf(*w, host->Hints().role);
-    const POINT client = mapping_.FromRoot(root.x, root.y);
-    const POINT origin{client.x - placement.from.x, client.y - placement.from.y};
-    const int extra_cx = (w->rect.right - w->rect.left) - (placement.logical.right - placement.logical.left);
-    const int extra_cy = (w->rect.bottom - w->rect.top) - (placement.logical.bottom - placement.logical.top);
+    const POINT origin = mapping_.FromRoot(root.x, root.y);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (!resized) flags |= SWP_NOSIZE;
     following_server_ = true;
-    SetWindowPos(hwnd, 0, origin.x, origin.y, e.width / mapping_.scale + extra_cx, e.height / mapping_.scale + extra_cy, flags);
+    SetWindowPos(hwnd, 0, origin.x, origin.y, e.width / mapping_.scale, e.height / mapping_.scale, flags);
     following_server_ = false;
 }
 

@@ -130,9 +130,8 @@ WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
     hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
     hints.topmost = w.Topmost();
     hints.takes_focus = IsDialogRole(role) || role == WindowRole::kNormal;
-    const HostPlacement placement = PlacementOf(w, role);
-    hints.position = mapping_.ToRoot(POINT{placement.logical.left, placement.logical.top});
-    hints.size = DeviceSize(placement.logical, mapping_);
+    hints.position = mapping_.ToRoot(POINT{w.rect.left, w.rect.top});
+    hints.size = DeviceSize(w.rect, mapping_);
     return hints;
 }
 
@@ -141,7 +140,7 @@ void X11Presentation::LoadWholeSurface(HWND hwnd, HostWindow& host) {
     gdi::Surface* surface = user::WindowSurface(hwnd);
     if (w == nullptr || surface == nullptr) return;
     surface->TakeDamage();
-    host.Show(*surface, PlacementOf(*w, host.Hints().role).from, surface->Bounds());
+    host.Show(*surface, surface->Bounds());
 }
 
 void X11Presentation::ShowHost(HWND hwnd) {
@@ -202,9 +201,8 @@ void X11Presentation::PlaceHost(HWND hwnd) {
     HostWindow* host = Host(hwnd);
     const user::Window* w = user::FindWindowObject(hwnd);
     if (host == nullptr || w == nullptr) return;
-    const HostPlacement placement = PlacementOf(*w, host->Hints().role);
-    const POINT root = mapping_.ToRoot(POINT{placement.logical.left, placement.logical.top});
-    const SIZE device = DeviceSize(placement.logical, mapping_);
+    const POINT root = mapping_.ToRoot(POINT{w->rect.left, w->rect.top});
+    const SIZE device = DeviceSize(w->rect, mapping_);
     if (following_server_) {
         // The window manager moved it already.
         host->NotePosition(root);
@@ -376,7 +374,7 @@ void X11Presentation::WindowPixelsChanged(HWND hwnd) {
     const RECT damage = w->surface->TakeDamage();
     HostWindow* host = Host(hwnd);
     if (lost_ || host == nullptr) return;
-    host->Show(*w->surface, PlacementOf(*w, host->Hints().role).from, damage);
+    host->Show(*w->surface, damage);
 }
 
 // --- The system's windows ----------------------------------------------------
