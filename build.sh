@@ -73,11 +73,29 @@ build() {  # DIR, then options for cmake
     echo "  built"
 }
 
+# The last lines each failed test printed, so that a failure seen only in a
+# log of the summary still says why.
+failed_output() {  # ctest.log
+    awk '
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { flush(); if ($0 ~ /Failed|Timeout|Exception/) { name = $4; n = 0 } next }
+        /^ *Start +[0-9]+:/ { flush(); next }
+        name != "" { lines[n++] = $0 }
+        function flush(   i, from) {
+            if (name == "") return
+            from = n > 12 ? n - 12 : 0
+            print "  " name " said:"
+            for (i = from; i < n; i++) print "  | " lines[i]
+            name = ""
+        }
+        END { flush() }' "$1"
+}
+
 # Runs every test built in DIR, prints what failed, and sets $summary.
 run_tests() {  # DIR
     if (cd "$1" && ctest -j"$(nproc)" --output-on-failure --timeout 600 >ctest.log 2>&1); then passed=0; else passed=1; fi
     grep -E "^(The following tests FAILED|[[:space:]]+[0-9]+ - )" "$1/ctest.log" || true
     tail -n 40 "$1/ctest.log" | grep -v "^$" | grep -E "Failed|\*\*\*" || true
+    failed_output "$1/ctest.log"
     summary=$(grep -E "tests passed, [0-9]+ tests failed out of" "$1/ctest.log" || echo "no tests ran")
     return $passed
 }

@@ -49,7 +49,16 @@ menu() {  # the number of Down presses to the item, from a click on the icon
     sleep 0.1
     n=0; while [ $n -lt "$1" ]; do xdotool key Down; n=$((n + 1)); done
     xdotool key Return
-    sleep 0.3
+    # The command runs once the menu has gone.
+    wait_for 5 no_menu || { echo "the menu stays"; exit 1; }
+    sleep 0.1
+}
+no_menu() { ! xdotool search --onlyvisible --class '^#32768$'; }
+# The icon once a drag is over: where it stays for a fifth of a second.
+icon_at_rest() {
+    before=$(xdotool getwindowgeometry --shell "$icon")
+    sleep 0.2
+    [ "$(xdotool getwindowgeometry --shell "$icon")" = "$before" ]
 }
 
 start_clock
@@ -78,7 +87,7 @@ sleep 0.1
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do sleep 0.05; xdotool mousemove $((X + 18 + step * 60)) $((Y + 18 - step * 70)); done
 xdotool mouseup 1
-sleep 0.3
+wait_for 5 icon_at_rest || { echo "the icon does not come to rest"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 moved_x=$X; moved_y=$Y
 [ "$moved_x" -gt 300 ] && [ "$moved_y" -lt 400 ] || { echo "the drag left the icon at $X,$Y"; exit 1; }
