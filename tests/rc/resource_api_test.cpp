@@ -2,10 +2,12 @@
 // SizeofResource over the fixture script compiled into this test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fixture_files.h"
 #include "kernel/module.h"
+#include "kernel/resource_handles.h"
 #include "kernel/resource_table.h"
 #include "win16/resource.h"
 
@@ -94,6 +96,30 @@ TEST(LoadResource, CountsLoadsAndLocksAsWindows31Did) {
     EXPECT_FALSE(FreeResource(again));
 }
 
+// A loaded resource is memory of the program's own, as in Windows 3.1: it may
+// be written, every load while it stays loaded sees what was written, and
+// once the last load is freed the next one reads the resource afresh. The
+// bytes it is handed are still known as that resource's.
+TEST(LoadResource, GivesWritableBytesThatTheLastFreeDiscards) {
+    const HRSRC found = FindResource(kAppInstance, "BEEP", "WAVE");
+    const std::string original = ReadFixture("data/beep.wav");
+    const HGLOBAL memory = LoadResource(kAppInstance, found);
+    auto* bytes = static_cast<char*>(LockResource(memory));
+    ASSERT_NE(bytes, nullptr);
+    std::fill_n(bytes, 4, 'x');
+    EXPECT_EQ(win16::FindResourceEntryAt(bytes), win16::ResourceEntryFor(found));
+
+    const HGLOBAL second = LoadResource(kAppInstance, found);
+    EXPECT_EQ(std::string(static_cast<const char*>(LockResource(second)), 4), "xxxx");
+    FreeResource(second);
+    EXPECT_EQ(Bytes(found).substr(0, 4), "xxxx") << "a load is still held";
+
+    UnlockResource(memory);
+    FreeResource(memory);
+    EXPECT_EQ(win16::FindResourceEntryAt(bytes), nullptr) << "the discarded block is no resource";
+    EXPECT_EQ(Bytes(found), original);
+}
+
 TEST(LoadResource, RejectsHandlesThatAreNotResources) {
     const HRSRC found = FindResource(kAppInstance, "BEEP", "WAVE");
     EXPECT_EQ(LoadResource(kAppInstance + 1, found), 0);
@@ -118,7 +144,7 @@ TEST(ResourceTable, TableCountsOnlyWhileRegistered) {
         found = FindResource(kAppInstance, MAKEINTRESOURCE(9), "extra");
         ASSERT_NE(found, 0);
         memory = LoadResource(kAppInstance, found);
-        EXPECT_EQ(LockResource(memory), kData);
+        EXPECT_EQ(std::string(static_cast<const char*>(LockResource(memory)), 3), "xyz");
         EXPECT_EQ(SizeofResource(kAppInstance, found), 3u);
     }
     EXPECT_EQ(FindResource(kAppInstance, MAKEINTRESOURCE(9), "EXTRA"), 0);

@@ -14,9 +14,7 @@ HGLOBAL WINAPI LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
 }
 
 void FAR* WINAPI LockResource(HGLOBAL hResData) {
-    // The bytes are the program's read-only data; Windows programs only read
-    // their resources, and so does every caller here.
-    return const_cast<BYTE*>(win16::LockResourceHandle(hResData));
+    return win16::LockResourceHandle(hResData);
 }
 
 BOOL WINAPI UnlockResource(HGLOBAL hResData) { return win16::UnlockResourceHandle(hResData) ? TRUE : FALSE; }

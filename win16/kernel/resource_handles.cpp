@@ -1,5 +1,7 @@
 #include "kernel/resource_handles.h"
 
+#include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,10 +13,27 @@ namespace {
 constexpr WORD kMemoryHandleBase = 0x8000;
 constexpr size_t kMaxSlots = 0x7FFF;
 
+// While a resource is loaded its bytes are a block of their own that the
+// program may write to, as a Windows 3.1 program could; the last free
+// discards the block, so the next load starts from the resource again.
 struct Slot {
+    explicit Slot(const ResourceEntry* found) : entry(found) {}
+
     const ResourceEntry* entry;
     int loads = 0;
     int locks = 0;
+    std::unique_ptr<BYTE[]> block;
+
+    void Load() {
+        if (loads++ > 0) return;
+        block = std::make_unique_for_overwrite<BYTE[]>(entry->size);
+        std::copy_n(entry->data, entry->size, block.get());
+    }
+    void Free() {
+        if (--loads > 0) return;
+        locks = 0;
+        block.reset();
+    }
 };
 
 class ResourceHandles {
@@ -30,7 +49,7 @@ public:
         const auto it = index_.find(entry);
         if (it != index_.end()) return static_cast<HRSRC>(it->second + 1);
         if (slots_.size() >= kMaxSlots) return 0;
-        slots_.push_back(Slot{entry});
+        slots_.emplace_back(entry);
         index_[entry] = slots_.size() - 1;
         return static_cast<HRSRC>(slots_.size());
     }
@@ -41,11 +60,17 @@ public:
 
     static HGLOBAL MemoryHandle(HRSRC resource) { return static_cast<HGLOBAL>(kMemoryHandleBase + resource); }
 
+    const ResourceEntry* LoadedAt(const void* data) const {
+        for (const Slot& slot : slots_)
+            if (slot.block.get() == data) return slot.entry;
+        return nullptr;
+    }
+
     void Forget(std::span<const ResourceEntry> table) {
         for (const ResourceEntry& e : table) {
             const auto it = index_.find(&e);
             if (it == index_.end()) continue;
-            slots_[it->second] = Slot{nullptr};
+            slots_[it->second] = Slot(nullptr);
             index_.erase(it);
         }
     }
@@ -76,15 +101,15 @@ HGLOBAL LoadResourceHandle(HRSRC resource) {
     if (resource == 0 || resource > kMaxSlots) return 0;
     Slot* slot = ResourceHandles::Instance().Resource(resource);
     if (slot == nullptr) return 0;
-    ++slot->loads;
+    slot->Load();
     return ResourceHandles::MemoryHandle(resource);
 }
 
-const BYTE* LockResourceHandle(HGLOBAL memory) {
+BYTE* LockResourceHandle(HGLOBAL memory) {
     Slot* slot = ResourceHandles::Instance().Memory(memory);
     if (slot == nullptr || slot->loads == 0) return nullptr;
     ++slot->locks;
-    return slot->entry->data;
+    return slot->block.get();
 }
 
 bool UnlockResourceHandle(HGLOBAL memory) {
@@ -96,10 +121,14 @@ bool UnlockResourceHandle(HGLOBAL memory) {
 bool FreeResourceHandle(HGLOBAL memory) {
     Slot* slot = ResourceHandles::Instance().Memory(memory);
     if (slot == nullptr || slot->loads == 0) return false;
-    if (--slot->loads == 0) slot->locks = 0;  // discarded: the next load starts afresh
+    slot->Free();
     return true;
 }
 
 void ForgetResourceHandles(std::span<const ResourceEntry> table) { ResourceHandles::Instance().Forget(table); }
+
+const ResourceEntry* FindResourceEntryAt(const void* data) {
+    return data == nullptr ? nullptr : ResourceHandles::Instance().LoadedAt(data);
+}
 
 }  // namespace win16

@@ -1,6 +1,6 @@
 // The handles of resources: an HRSRC for each resource found, an HGLOBAL for
-// each one loaded. A resource's bytes never move, so a handle only counts
-// loads and locks, as Windows 3.1 counted them.
+// each one loaded. Loads and locks are counted as Windows 3.1 counted them;
+// a loaded resource's bytes are a writable copy, shared by its loads.
 #pragma once
 
 #include <span>
@@ -16,7 +16,7 @@ const ResourceEntry* ResourceEntryFor(HRSRC resource);
 // LoadResource: the first load makes the memory handle, later ones count.
 HGLOBAL LoadResourceHandle(HRSRC resource);
 // The bytes of a loaded resource, with its lock count raised; null otherwise.
-const BYTE* LockResourceHandle(HGLOBAL memory);
+BYTE* LockResourceHandle(HGLOBAL memory);
 // Whether the resource is still locked afterwards.
 bool UnlockResourceHandle(HGLOBAL memory);
 // Whether the handle was a loaded resource (its load count is lowered; at
@@ -25,5 +25,10 @@ bool FreeResourceHandle(HGLOBAL memory);
 
 // Called when a table is withdrawn: its handles stop working.
 void ForgetResourceHandles(std::span<const ResourceEntry> table);
+
+// The entry whose loaded bytes begin at `data` (a locked resource); null
+// when none does. Lets a service that is handed only the bytes tell which
+// resource they are.
+const ResourceEntry* FindResourceEntryAt(const void* data);
 
 }  // namespace win16

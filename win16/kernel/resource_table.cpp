@@ -69,13 +69,6 @@ public:
         tables_.erase(it);
     }
 
-    const ResourceEntry* FindAt(const void* data) const {
-        for (const auto& table : tables_)
-            for (const ResourceEntry& e : table)
-                if (e.data == data) return &e;
-        return nullptr;
-    }
-
     const ResourceEntry* Find(const WantedId& name, const WantedId& type) const {
         for (const auto& table : tables_) {
             for (const ResourceEntry& e : table) {
@@ -101,10 +94,6 @@ const ResourceEntry* FindResourceEntry(HINSTANCE instance, LPCSTR name, LPCSTR t
     const WantedId wanted_type = Decode(type);
     if (!wanted_name.valid || !wanted_type.valid) return nullptr;
     return ResourceRegistry::Instance().Find(wanted_name, wanted_type);
-}
-
-const ResourceEntry* FindResourceEntryAt(const void* data) {
-    return data == nullptr ? nullptr : ResourceRegistry::Instance().FindAt(data);
 }
 
 }  // namespace win16

@@ -71,9 +71,4 @@ private:
 // the program's or nothing matches.
 const ResourceEntry* FindResourceEntry(HINSTANCE instance, LPCSTR name, LPCSTR type);
 
-// The entry whose bytes begin at `data` (a locked resource); null when none
-// does. Lets a service that is handed only the bytes tell which resource
-// they are.
-const ResourceEntry* FindResourceEntryAt(const void* data);
-
 }  // namespace win16

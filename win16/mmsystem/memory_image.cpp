@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "kernel/resource_table.h"
+#include "kernel/resource_handles.h"
 
 namespace win16 {
 namespace {
