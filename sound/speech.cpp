@@ -8,6 +8,7 @@
 #include "app/sampleclock.h"
 #include "app/settings.h"
 #include "clock/face.h"
+#include "sound/fadeout.h"
 #include "sound/wave.h"
 
 #define SPEECH_NAMES 39
@@ -38,14 +39,14 @@ enum PHRASEPART { PART_AMPM, PART_HOUR, PART_TENS, PART_UNITS, PART_ENDING, PHRA
 
 typedef struct tagRECORDING {
     HGLOBAL Image;
-    LPCSTR  Bytes;
+    LPSTR   Bytes;
 } RECORDING;
 
 static RECORDING LoadRecording(LPCSTR name) {
     RECORDING recording = {0, NULL};
     if (name == NULL) return recording;
     recording.Image = LoadResource(hInst, FindResource(hInst, name, "WAVE"));
-    recording.Bytes = (LPCSTR)LockResource(recording.Image);
+    recording.Bytes = (LPSTR)LockResource(recording.Image);
     return recording;
 }
 
@@ -77,6 +78,15 @@ static void ChoosePhrase(SHORT hour, SHORT minute, LPCSTR names[PHRASE_PARTS]) {
         names[PART_ENDING] = SpeechNameTable[SPEECH_ENDING0 + Settings.NEndingOfWord];
 }
 
+// The minute words and the endings fade out in their recordings. An hour
+// word is cut where the minutes begin, still loud, so when nothing follows
+// it its loaded copy is faded; the next load has the recording as it was.
+static void EndPhraseAsSpeechEnds(const LPCSTR names[PHRASE_PARTS], const RECORDING voice[PHRASE_PARTS]) {
+    for (int i = PART_HOUR + 1; i < PHRASE_PARTS; i++)
+        if (names[i] != NULL) return;
+    FadeOutWaveImage((LPBYTE)voice[PART_HOUR].Bytes, SPEECH_END_FADE_MS);
+}
+
 static void PlayRecording(const RECORDING* recording) {
     sndPlaySound(recording->Bytes, SND_MEMORY | SND_NODEFAULT);
 }
@@ -96,6 +106,7 @@ static void SpeakTime(SHORT hour, SHORT minute) {
     ChoosePhrase(hour, minute, names);
     if (Settings.PreChime == 1) signal = LoadRecording("WPRETIME");
     for (int i = 0; i < PHRASE_PARTS; i++) voice[i] = LoadRecording(names[i]);
+    EndPhraseAsSpeechEnds(names, voice);
 
     if (Settings.PreChime == 1) PlayRecording(&signal);
     if (animate) RepaintIconBackground();

@@ -1,8 +1,12 @@
 // The spoken time and the volume override, through the running clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "clock_harness.h"
+#include "app/program.h"
 #include "app/settings.h"
+#include "mmsystem/wave_file.h"
 #include "shell/winmain.h"
 #include "sound/speech.h"
 #include "sound/wave.h"
@@ -87,6 +91,92 @@ TEST(Speech, ThePhraseIsTheRecordingsBackToBackAndTakesTheirLength) {
     }
     // The announcement is synchronous: the clock has moved by the whole phrase.
     EXPECT_EQ(clock.Now() - before, total);
+}
+
+using Samples = std::vector<std::byte>;
+
+// The samples of a recording as the clock carries it.
+Samples RecordedSamples(ClockHarness& clock, const std::string& name) {
+    Samples samples;
+    clock.Call([&] {
+        const HRSRC found = FindResource(hInst, name.c_str(), "WAVE");
+        const HGLOBAL image = LoadResource(hInst, found);
+        const auto* bytes = static_cast<const std::byte*>(LockResource(image));
+        const auto layout = win16::mmsystem::ParseWave({bytes, SizeofResource(hInst, found)});
+        if (layout) samples.assign(bytes + layout->data_offset, bytes + layout->data_offset + layout->data_bytes);
+        UnlockResource(image);
+        FreeResource(image);
+    });
+    return samples;
+}
+
+// The last sound of a phrase, as heard.
+win16::mmsystem::PlayedSound LastPlayed(ClockHarness& clock, SHORT hour, SHORT minute) {
+    clock.Sound().Clear();
+    clock.Call([=] { AnnounceTime(hour, minute); });
+    const auto played = clock.Sound().played();
+    return played.empty() ? win16::mmsystem::PlayedSound{} : played.back();
+}
+
+// The level of 8-bit samples in dB under full scale.
+double LevelDb(const Samples& samples, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; i++) sum += std::pow(std::to_integer<int>(samples[i]) - 128, 2);
+    return 10 * std::log10(std::max(sum / (to - from), 1e-3) / (128.0 * 128.0));
+}
+
+constexpr size_t kFrames5Ms = 22050 * 5 / 1000;
+constexpr size_t kFadeFrames = 22050 * 20 / 1000;
+
+// An hour word is cut where the minutes begin, while the voice is loud: when
+// nothing follows it, what is heard dies away to silence over its last
+// 20 ms. Anywhere else, and after such a phrase, it is heard as recorded.
+TEST(Speech, AnHourThatEndsThePhraseDiesAwayAndIsOtherwiseHeardAsRecorded) {
+    ClockHarness clock;
+    clock.Start("-N");
+    struct Case {
+        SHORT hour, minute, ending;
+        const char* last;
+        bool faded;
+    } const cases[] = {
+        {10, 0, 2, "WCLK10H", true},   {10, 0, 0, "WCLK_DESU", false}, {3, 0, 2, "WCLK03H", true},
+        {3, 0, 1, "WCLK_YO", false},   {9, 0, 2, "WCLK09H", true},     {0, 0, 2, "WCLK00H", true},
+        {10, 5, 2, "WCLK05M", false},  {12, 0, 2, "WCLK12H", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << " ending " << c.ending);
+        SetWording(0, 0, 0, c.ending);
+        const auto heard = LastPlayed(clock, c.hour, c.minute);
+        ASSERT_EQ(heard.name, c.last);
+        const Samples recorded = RecordedSamples(clock, c.last);
+        ASSERT_EQ(heard.samples.size(), recorded.size());
+        if (!c.faded) {
+            EXPECT_EQ(heard.samples, recorded);
+            continue;
+        }
+        const size_t fade = recorded.size() - kFadeFrames;
+        EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + fade, heard.samples.begin())) << "only the end is faded";
+        EXPECT_EQ(heard.samples.back(), std::byte{128});
+        EXPECT_GT(LevelDb(recorded, recorded.size() - kFrames5Ms, recorded.size()), -35) << "the recording ends loud";
+        EXPECT_LT(LevelDb(heard.samples, recorded.size() - kFrames5Ms, recorded.size()), -45);
+        // Until its last 5 ms, where 8 bits hold only silence, the level
+        // falls step by step over the fade, without a jump.
+        double before = LevelDb(heard.samples, fade - kFrames5Ms, fade);
+        for (size_t at = fade; at + 2 * kFrames5Ms <= recorded.size(); at += kFrames5Ms) {
+            const double level = LevelDb(heard.samples, at, at + kFrames5Ms);
+            EXPECT_LT(level, before - 2) << "at " << at;
+            EXPECT_GT(level, before - 20) << "at " << at;
+            before = level;
+        }
+        // A fade only narrows the swings: no step is steeper than the voice's own.
+        const auto steepest = [&](const Samples& samples) {
+            int most = 0;
+            for (size_t i = fade; i < samples.size(); i++)
+                most = std::max(most, std::abs(std::to_integer<int>(samples[i]) - std::to_integer<int>(samples[i - 1])));
+            return most;
+        };
+        EXPECT_LE(steepest(heard.samples), steepest(recorded) + 1);
+    }
 }
 
 TEST(VolumeOverride, SetsEveryDeviceThatAnswersAndPutsItBack) {

@@ -41,6 +41,8 @@ BOOL WINAPI sndPlaySound(LPCSTR lpszSoundName, UINT wFlags);
 
 // Wave output devices.
 #define WAVE_MAPPER ((UINT)-1)
+// The format tag of PCM samples in a WAVE file's "fmt " chunk.
+#define WAVE_FORMAT_PCM 1
 
 UINT WINAPI waveOutGetNumDevs(void);
 // The device's output level: low word left, high word right, 0..65535. It
