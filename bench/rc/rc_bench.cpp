@@ -1,5 +1,6 @@
 // How fast the resource compiler turns a script with a megabyte of WAVE
-// data into C++, and how fast FindResource and LoadString answer.
+// data into C++, how fast FindResource and LoadString answer, and what
+// loading a spoken phrase's recordings costs.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -77,10 +78,24 @@ struct RunTimeTable {
             entries.push_back({{0, "WAVE"}, {0, names[i].c_str()}, data, sizeof data});
         }
         entries.push_back({{6, nullptr}, {1, nullptr}, block, sizeof block});
+        for (int i = 0; i < kPhraseParts; ++i) {
+            phrase.push_back("PHRASE" + std::to_string(i));
+            recordings.push_back(Recording(kFragmentBytes, static_cast<unsigned>(i)));
+        }
+        for (int i = 0; i < kPhraseParts; ++i) {
+            const auto* bytes = reinterpret_cast<const BYTE*>(recordings[i].data());
+            entries.push_back({{0, "WAVE"}, {0, phrase[i].c_str()}, bytes, kFragmentBytes});
+        }
     }
+    // The most a phrase plays (signal, 午前, hour, tens, units, ending) and
+    // the clock's median fragment.
+    static constexpr int kPhraseParts = 6;
+    static constexpr DWORD kFragmentBytes = 12000;
     static constexpr BYTE data[] = "RIFF";
     static constexpr BYTE block[] = "\0\x0cNozo Clock S\0\0\0\0\0\0\0\0\0\0\0\0\0";
     std::vector<std::string> names;
+    std::vector<std::string> phrase;
+    std::vector<std::string> recordings;
     std::vector<win16::ResourceEntry> entries;
 };
 
@@ -96,6 +111,27 @@ void BM_FindLoadLockFree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindLoadLockFree);
+
+// The clock loads and locks every fragment of a phrase before the first
+// plays, and frees them all after the last.
+void BM_LoadPhraseRecordings(benchmark::State& state) {
+    RunTimeTable table;
+    const win16::ResourceTableRegistration registration(table.entries.data(), table.entries.size());
+    HGLOBAL loaded[RunTimeTable::kPhraseParts];
+    for (auto _ : state) {
+        for (int i = 0; i < RunTimeTable::kPhraseParts; ++i) {
+            loaded[i] = LoadResource(win16::kAppInstance, FindResource(win16::kAppInstance, table.phrase[i].c_str(), "WAVE"));
+            benchmark::DoNotOptimize(LockResource(loaded[i]));
+        }
+        for (HGLOBAL memory : loaded) {
+            UnlockResource(memory);
+            FreeResource(memory);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * RunTimeTable::kPhraseParts *
+                            RunTimeTable::kFragmentBytes);
+}
+BENCHMARK(BM_LoadPhraseRecordings);
 
 void BM_LoadString(benchmark::State& state) {
     RunTimeTable table;
