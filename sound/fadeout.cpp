@@ -26,38 +26,39 @@ static BOOL ReadPcm8Format(const BYTE* body, DWORD size, PCM8SAMPLES* pcm) {
 }
 
 // Walks the RIFF chunks to the samples; FALSE unless "fmt " says 8-bit PCM
-// before "data" begins.
-static BOOL FindPcm8Samples(LPBYTE image, PCM8SAMPLES* pcm) {
-    if (memcmp(image, "RIFF", 4) != 0 || memcmp(image + 8, "WAVE", 4) != 0) return FALSE;
-    DWORD end = 8 + ReadDword(image + 4);
+// before "data" begins, and "data" lies within the image.
+static BOOL FindPcm8Samples(LPBYTE image, DWORD size, PCM8SAMPLES* pcm) {
+    if (size < 12 || memcmp(image, "RIFF", 4) != 0 || memcmp(image + 8, "WAVE", 4) != 0) return FALSE;
+    DWORD riff = ReadDword(image + 4);
+    DWORD end = riff < size - 8 ? 8 + riff : size;
     BOOL pcm8 = FALSE;
     for (DWORD at = 12; at + 8 <= end;) {
         LPBYTE body = image + at + 8;
-        DWORD size = ReadDword(image + at + 4);
-        if (size > end - at - 8) return FALSE;
-        if (memcmp(image + at, "fmt ", 4) == 0) pcm8 = ReadPcm8Format(body, size, pcm);
+        DWORD chunk = ReadDword(image + at + 4);
+        if (chunk > end - at - 8) return FALSE;
+        if (memcmp(image + at, "fmt ", 4) == 0) pcm8 = ReadPcm8Format(body, chunk, pcm);
         if (memcmp(image + at, "data", 4) == 0) {
             if (!pcm8) return FALSE;
             pcm->Samples = body;
-            pcm->Frames = size / pcm->Channels;
+            pcm->Frames = chunk / pcm->Channels;
             return TRUE;
         }
-        at += 8 + size + (size & 1);
+        at += 8 + chunk + (chunk & 1);
     }
     return FALSE;
 }
 
-// 1 at the fade's start, falling a steady number of decibels a frame, and
-// shifted down to reach 0 at its end.
+// Falls from 1 a steady number of decibels a frame, shifted down so that
+// the fade's last frame is 0.
 static double FadeGain(DWORD frame, DWORD frames) {
     double depth = pow(10.0, -FADE_DEPTH_DB / 20.0);
     double level = pow(depth, (double)(frame + 1) / frames);
     return (level - depth) / (1.0 - depth);
 }
 
-void FadeOutWaveImage(LPBYTE image, WORD ms) {
+void FadeOutWaveImage(LPBYTE image, DWORD size, WORD ms) {
     PCM8SAMPLES pcm;
-    if (image == NULL || !FindPcm8Samples(image, &pcm)) return;
+    if (image == NULL || !FindPcm8Samples(image, size, &pcm)) return;
     DWORD frames = pcm.Rate * ms / 1000;
     if (frames > pcm.Frames) frames = pcm.Frames;
     LPBYTE sample = pcm.Samples + (pcm.Frames - frames) * pcm.Channels;

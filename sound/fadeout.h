@@ -8,7 +8,7 @@
 // word's last vowel whole.
 #define SPEECH_END_FADE_MS 20
 
-// Fades the last `ms` of an 8-bit PCM WAVE image in place: the level falls
-// evenly in decibels, as a voice dies away, and the last sample is silence.
-// An image in any other format is left as it is.
-void FadeOutWaveImage(LPBYTE image, WORD ms);
+// Fades the last `ms` of an 8-bit PCM WAVE image of `size` bytes in place:
+// the level falls evenly in decibels, as a voice dies away, and the last
+// sample is silence. An image in any other format is left as it is.
+void FadeOutWaveImage(LPBYTE image, DWORD size, WORD ms);

@@ -40,13 +40,16 @@ enum PHRASEPART { PART_AMPM, PART_HOUR, PART_TENS, PART_UNITS, PART_ENDING, PHRA
 typedef struct tagRECORDING {
     HGLOBAL Image;
     LPSTR   Bytes;
+    DWORD   Size;
 } RECORDING;
 
 static RECORDING LoadRecording(LPCSTR name) {
-    RECORDING recording = {0, NULL};
+    RECORDING recording = {0, NULL, 0};
     if (name == NULL) return recording;
-    recording.Image = LoadResource(hInst, FindResource(hInst, name, "WAVE"));
+    HRSRC found = FindResource(hInst, name, "WAVE");
+    recording.Image = LoadResource(hInst, found);
     recording.Bytes = (LPSTR)LockResource(recording.Image);
+    recording.Size = SizeofResource(hInst, found);
     return recording;
 }
 
@@ -84,7 +87,7 @@ static void ChoosePhrase(SHORT hour, SHORT minute, LPCSTR names[PHRASE_PARTS]) {
 static void EndPhraseAsSpeechEnds(const LPCSTR names[PHRASE_PARTS], const RECORDING voice[PHRASE_PARTS]) {
     for (int i = PART_HOUR + 1; i < PHRASE_PARTS; i++)
         if (names[i] != NULL) return;
-    FadeOutWaveImage((LPBYTE)voice[PART_HOUR].Bytes, SPEECH_END_FADE_MS);
+    FadeOutWaveImage((LPBYTE)voice[PART_HOUR].Bytes, voice[PART_HOUR].Size, SPEECH_END_FADE_MS);
 }
 
 static void PlayRecording(const RECORDING* recording) {
@@ -97,7 +100,7 @@ static HICON NextTalkingFrame(HICON frame) { return frame == FaceIconTalking ? F
 
 static void SpeakTime(SHORT hour, SHORT minute) {
     LPCSTR names[PHRASE_PARTS];
-    RECORDING signal = {0, NULL};
+    RECORDING signal = {0, NULL, 0};
     RECORDING voice[PHRASE_PARTS];
     BOOL animate = Settings.AnimateIcon == 1;
     HDC hdc = animate ? GetWindowDC(MainWindow) : 0;

@@ -6,8 +6,10 @@
 #include "clock_harness.h"
 #include "app/program.h"
 #include "app/settings.h"
+#include "../sound/wave_builder.h"
 #include "mmsystem/wave_file.h"
 #include "shell/winmain.h"
+#include "sound/fadeout.h"
 #include "sound/speech.h"
 #include "sound/wave.h"
 
@@ -176,6 +178,68 @@ TEST(Speech, AnHourThatEndsThePhraseDiesAwayAndIsOtherwiseHeardAsRecorded) {
             return most;
         };
         EXPECT_LE(steepest(heard.samples), steepest(recorded) + 1);
+    }
+}
+
+void FadeOut(Samples& image, WORD ms) {
+    FadeOutWaveImage(reinterpret_cast<LPBYTE>(image.data()), static_cast<DWORD>(image.size()), ms);
+}
+
+// Only the last frames of the data chunk change, every channel alike, and
+// chunks around it stay as they were.
+TEST(FadeOutWaveImage, FadesTheEndOfTheDataChunkToSilence) {
+    namespace wave = sound_test;
+    const wave::PcmFormat stereo{.channels = 2, .rate = 1000, .bits = 8};
+    Samples chunks;
+    wave::PutChunk(chunks, "fmt ", wave::FmtBody(stereo));
+    wave::PutChunk(chunks, "junk", wave::Samples({1, 2, 3}));
+    wave::PutChunk(chunks, "data", Samples(60, std::byte{200}));
+    wave::PutChunk(chunks, "LIST", wave::Samples({255, 255, 255}));
+    const Samples before = wave::Riff(chunks);
+    Samples image = before;
+    FadeOut(image, 10);
+
+    const size_t data = 12 + (8 + 16) + (8 + 4) + 8;
+    const size_t fade = data + 40;
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + fade, image.begin()));
+    EXPECT_TRUE(std::equal(before.begin() + data + 60, before.end(), image.begin() + data + 60));
+    for (size_t i = fade; i < data + 60; i += 2) {
+        EXPECT_EQ(image[i], image[i + 1]) << i;
+        EXPECT_LE(image[i], image[i - 2]) << i;
+    }
+    EXPECT_LT(image[fade], std::byte{200});
+    EXPECT_EQ(image[data + 58], std::byte{128});
+
+    image = wave::Wave(stereo, Samples(6, std::byte{0}));
+    FadeOut(image, 10);  // longer than the sound: all of it fades
+    EXPECT_EQ(image[image.size() - 1], std::byte{128});
+    EXPECT_GT(image[image.size() - 4], std::byte{0});
+}
+
+TEST(FadeOutWaveImage, LeavesOtherFormatsAndDamagedImagesAlone) {
+    namespace wave = sound_test;
+    const wave::PcmFormat mono8{.channels = 1, .rate = 1000, .bits = 8};
+    const Samples loud(40, std::byte{200});
+    Samples floatFormat, dataFirst, tooLong;
+    wave::PutChunk(floatFormat, "fmt ", wave::FmtBody(mono8, 3));
+    wave::PutChunk(floatFormat, "data", loud);
+    wave::PutChunk(dataFirst, "data", loud);
+    wave::PutChunk(dataFirst, "fmt ", wave::FmtBody(mono8));
+    wave::PutChunk(tooLong, "fmt ", wave::FmtBody(mono8));
+    wave::PutChunk(tooLong, "data", loud, 41);
+    Samples truncated = wave::Wave(mono8, loud);
+    truncated.resize(truncated.size() - 1);
+    const Samples images[] = {
+        wave::Wave({.channels = 1, .rate = 1000, .bits = 16}, loud),
+        wave::Riff(floatFormat),
+        wave::Riff(dataFirst),
+        wave::Riff(tooLong),
+        truncated,
+    };
+    for (size_t i = 0; i < std::size(images); i++) {
+        Samples image = images[i];
+        FadeOut(image, 10);
+        EXPECT_EQ(image, images[i]) << "image " << i;
     }
 }
 
