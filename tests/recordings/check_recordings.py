@@ -63,7 +63,9 @@ SOUND_STEP = 2
 LEVEL_TOLERANCE_DB = 1.0
 LOUDNESS_TOLERANCE_LU = 2.0
 # The minute counts end a time said with no ending: from within 10 dB of
-# their loud level they take this long at least to fall silent.
+# their loud level they take this long at least to fall silent. An hour
+# ends one only at minute 0, and is cut loud for the minutes that mostly
+# follow it; the clock fades it out itself when nothing does.
 MAY_END_A_TIME = [f"wclk{m:02d}m" for m in range(1, 10)] + [f"wclk{t}0m" for t in range(1, 6)]
 FALL_FROM_DB = -10.0
 SHORTEST_FALL_S = 0.005
