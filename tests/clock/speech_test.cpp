@@ -112,12 +112,11 @@ Samples RecordedSamples(ClockHarness& clock, const std::string& name) {
     return samples;
 }
 
-// The last sound of a phrase, as heard.
-win16::mmsystem::PlayedSound LastPlayed(ClockHarness& clock, SHORT hour, SHORT minute) {
+// The sounds of a phrase, as heard.
+std::vector<win16::mmsystem::PlayedSound> Heard(ClockHarness& clock, SHORT hour, SHORT minute) {
     clock.Sound().Clear();
     clock.Call([=] { AnnounceTime(hour, minute); });
-    const auto played = clock.Sound().played();
-    return played.empty() ? win16::mmsystem::PlayedSound{} : played.back();
+    return clock.Sound().played();
 }
 
 // The level of 8-bit samples in dB under full scale.
@@ -132,7 +131,8 @@ constexpr size_t kFadeFrames = 22050 * 20 / 1000;
 
 // An hour word is cut where the minutes begin, while the voice is loud: when
 // nothing follows it, what is heard dies away to silence over its last
-// 20 ms. Anywhere else, and after such a phrase, it is heard as recorded.
+// 20 ms. Every other sound, and the hour anywhere else or after such a
+// phrase, is heard as recorded.
 TEST(Speech, AnHourThatEndsThePhraseDiesAwayAndIsOtherwiseHeardAsRecorded) {
     ClockHarness clock;
     clock.Start("-N");
@@ -143,29 +143,33 @@ TEST(Speech, AnHourThatEndsThePhraseDiesAwayAndIsOtherwiseHeardAsRecorded) {
     } const cases[] = {
         {10, 0, 2, "WCLK10H", true},   {10, 0, 0, "WCLK_DESU", false}, {3, 0, 2, "WCLK03H", true},
         {3, 0, 1, "WCLK_YO", false},   {9, 0, 2, "WCLK09H", true},     {0, 0, 2, "WCLK00H", true},
-        {10, 5, 2, "WCLK05M", false},  {12, 0, 2, "WCLK12H", true},
+        {10, 5, 2, "WCLK05M", false},  {12, 0, 2, "WCLK12H", true},    {22, 40, 2, "WCLK40M", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << " ending " << c.ending);
-        SetWording(0, 0, 0, c.ending);
-        const auto heard = LastPlayed(clock, c.hour, c.minute);
-        ASSERT_EQ(heard.name, c.last);
+        SetWording(1, 1, 0, c.ending);
+        const auto heard = Heard(clock, c.hour, c.minute);
+        ASSERT_GE(heard.size(), 3u);
+        ASSERT_EQ(heard.back().name, c.last);
+        for (size_t i = 0; i + 1 < heard.size(); i++)
+            EXPECT_TRUE(heard[i].samples == RecordedSamples(clock, heard[i].name)) << heard[i].name << " is changed";
+        const Samples& last = heard.back().samples;
         const Samples recorded = RecordedSamples(clock, c.last);
-        ASSERT_EQ(heard.samples.size(), recorded.size());
+        ASSERT_EQ(last.size(), recorded.size());
         if (!c.faded) {
-            EXPECT_EQ(heard.samples, recorded);
+            EXPECT_TRUE(last == recorded) << c.last << " is changed";
             continue;
         }
         const size_t fade = recorded.size() - kFadeFrames;
-        EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + fade, heard.samples.begin())) << "only the end is faded";
-        EXPECT_EQ(heard.samples.back(), std::byte{128});
+        EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + fade, last.begin())) << "only the end is faded";
+        EXPECT_EQ(last.back(), std::byte{128});
         EXPECT_GT(LevelDb(recorded, recorded.size() - kFrames5Ms, recorded.size()), -35) << "the recording ends loud";
-        EXPECT_LT(LevelDb(heard.samples, recorded.size() - kFrames5Ms, recorded.size()), -45);
+        EXPECT_LT(LevelDb(last, recorded.size() - kFrames5Ms, recorded.size()), -45);
         // Until its last 5 ms, where 8 bits hold only silence, the level
         // falls step by step over the fade, without a jump.
-        double before = LevelDb(heard.samples, fade - kFrames5Ms, fade);
+        double before = LevelDb(last, fade - kFrames5Ms, fade);
         for (size_t at = fade; at + 2 * kFrames5Ms <= recorded.size(); at += kFrames5Ms) {
-            const double level = LevelDb(heard.samples, at, at + kFrames5Ms);
+            const double level = LevelDb(last, at, at + kFrames5Ms);
             EXPECT_LT(level, before - 2) << "at " << at;
             EXPECT_GT(level, before - 20) << "at " << at;
             before = level;
@@ -177,7 +181,7 @@ TEST(Speech, AnHourThatEndsThePhraseDiesAwayAndIsOtherwiseHeardAsRecorded) {
                 most = std::max(most, std::abs(std::to_integer<int>(samples[i]) - std::to_integer<int>(samples[i - 1])));
             return most;
         };
-        EXPECT_LE(steepest(heard.samples), steepest(recorded) + 1);
+        EXPECT_LE(steepest(last), steepest(recorded) + 1);
     }
 }
 
