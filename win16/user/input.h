@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "win16/user.h"
@@ -45,6 +46,12 @@ void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt);
 // The host's keyboard came to this program or went to another: the active
 // window's caption is drawn active only while the program has it.
 void KeyboardHeld(bool held);
+
+// What a key types on a plain keyboard (code page 932; empty for none),
+// with the Shift, Ctrl and Caps Lock that GetKeyState reports: for a key
+// message that came from no keyboard the host knows (a headless run, a
+// test, another program).
+std::string PlainKeyCharacters(WPARAM vk);
 
 // Characters typed without a key (an input method's), code page 932: a
 // WM_CHAR for each byte, lead byte first, to KeyTarget.

@@ -16,28 +16,6 @@ namespace {
 constexpr int kTitleCharWidth = 6;  // half-width; a double-byte character is two
 constexpr int kTitleHeight = 14;
 
-// What a key types on a plain keyboard, for programs that read WM_CHAR.
-std::string TypedBy(WPARAM vk) {
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    if (vk >= 'A' && vk <= 'Z') {
-        if (control) return std::string(1, static_cast<char>(vk - 'A' + 1));
-        return std::string(1, static_cast<char>(shift != caps ? vk : vk - 'A' + 'a'));
-    }
-    if (control) return {};
-    if (vk >= '0' && vk <= '9' && !shift) return std::string(1, static_cast<char>(vk));
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return std::string(1, static_cast<char>('0' + vk - VK_NUMPAD0));
-    switch (vk) {
-        case VK_SPACE: return " ";
-        case VK_RETURN: return "\r";
-        case VK_BACK: return "\b";
-        case VK_TAB: return "\t";
-        case VK_ESCAPE: return "\x1B";
-        default: return {};
-    }
-}
-
 // A click as a user makes it: a press and a release in the middle of `r`
 // (screen coordinates) of the top-level window `top`.
 void ClickIn(HWND top, const RECT& r) {
@@ -144,7 +122,7 @@ void HeadlessPresentation::WindowChanged(HWND hwnd, user::WindowChange change) {
 
 void HeadlessPresentation::WindowRaised(HWND hwnd) { ++raises_[hwnd]; }
 
-std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return TypedBy(key_message.wParam); }
+std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return user::PlainKeyCharacters(key_message.wParam); }
 
 // Unscripted, or scripted with an answer the box lacks, the box answers
 // with its default button at once; held, it stays open for the test.

@@ -3,7 +3,6 @@
 // TranslateMessage.
 #include <X11/Xlib.h>
 
-#include "backend/headless/headless_presentation.h"
 #include "backend/x11/keyboard_map.h"
 #include "backend/x11/x11_presentation.h"
 #include "kernel/cp932.h"
@@ -109,7 +108,7 @@ std::string X11Presentation::KeyCharacters(const MSG& key_message) {
     }
     // A key message that did not come from the keyboard (a test, another
     // program) types what a plain keyboard would.
-    return Fallback().KeyCharacters(key_message);
+    return user::PlainKeyCharacters(key_message.wParam);
 }
 
 }  // namespace win16::x11
