@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
 #include "backend/x11/window_manager.h"
 #include "gdi/display.h"
@@ -23,6 +22,7 @@
 #include "user/frame/metrics.h"
 #include "user/windows/window_ops.h"
 #include "user/frame/window_surface.h"
+#include "user/headless/headless_presentation.h"
 
 namespace win16::x11 {
 namespace {
@@ -87,8 +87,8 @@ X11Presentation::~X11Presentation() {
     hosts_.clear();
 }
 
-headless::HeadlessPresentation& X11Presentation::Fallback() {
-    if (!fallback_) fallback_ = std::make_unique<headless::HeadlessPresentation>(screen_);
+user::HeadlessPresentation& X11Presentation::Fallback() {
+    if (!fallback_) fallback_ = std::make_unique<user::HeadlessPresentation>(screen_);
     return *fallback_;
 }
 

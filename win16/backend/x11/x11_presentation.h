@@ -22,7 +22,7 @@
 #include "user/event_loop.h"
 #include "user/presentation.h"
 
-namespace win16::headless {
+namespace win16::user {
 class HeadlessPresentation;
 }
 
@@ -82,7 +82,7 @@ public:
     bool Lost() const { return lost_; }
     // What serves once the server has gone, and types the keys of key
     // messages that did not come from the keyboard.
-    headless::HeadlessPresentation& Fallback();
+    user::HeadlessPresentation& Fallback();
 
 private:
     struct Typed {
@@ -147,7 +147,7 @@ private:
     RetryTimer manager_retry_{[this] { FollowManager(); }};
     int manager_retries_left_ = 0;
     bool lost_ = false;
-    std::unique_ptr<headless::HeadlessPresentation> fallback_;
+    std::unique_ptr<user::HeadlessPresentation> fallback_;
 };
 
 }  // namespace win16::x11

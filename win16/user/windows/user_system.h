@@ -8,7 +8,7 @@
 namespace win16::user {
 
 struct UserConfig {
-    // Null: the headless backend.
+    // Null: USER's own headless presentation (user/headless/).
     std::unique_ptr<Presentation> presentation;
 };
 
