@@ -29,6 +29,15 @@ BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT scre
 // the last one started sees the next itself.
 bool ButtonInputWaiting();
 
+// The screen has gone for good (the X server ended), as the backend that
+// showed it reports: USER goes on headless with its windows as they are,
+// every open message box answers with its default button, the program's
+// windows are closed as if the user had closed them (so that it saves what
+// it keeps), and its loop is told to end. The backend is called no more
+// after this, and is kept until USER stops; a second report changes
+// nothing.
+void ScreenGone();
+
 // The host's close button (the window manager's): the window's Close, as
 // its system menu has it, unless the window is disabled.
 void CloseRequested(HWND hwnd);
