@@ -81,7 +81,7 @@ void X11Presentation::TextCaretMoved(HWND hwnd, std::optional<user::TextCaret> c
 // caret is, and a context that showed composition elsewhere is replaced.
 void X11Presentation::FollowCaret(HWND hwnd) {
     HostWindow* host = Host(hwnd);
-    if (lost_ || x_->Dead() || host == nullptr || !host->Hints().takes_focus) return;
+    if (x_->Dead() || host == nullptr || !host->Hints().takes_focus) return;
     if (!text_.Tried()) {
         text_.OpenWhenIdle();
         return;
