@@ -3,7 +3,6 @@
 // runner's hand-over, and wsprintf.
 #include <benchmark/benchmark.h>
 
-#include "backend/headless/headless_presentation.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
 #include "testing/program_runner.h"

@@ -42,7 +42,7 @@ public:
     void Close();
 
     win16::testing::ProgramRunner& Runner() { return runner_; }
-    win16::headless::HeadlessPresentation& Screen() { return runner_.Headless(); }
+    win16::testing::ScriptedPresentation& Screen() { return runner_.Headless(); }
     win16::mmsystem::RecordingSink& Sound() { return *sound_; }
 
     // The text (code page 932) of the newest message box that came since the

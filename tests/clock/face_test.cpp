@@ -27,7 +27,7 @@ using Pixels = std::vector<uint32_t>;
 // The icon as the screen shows it: what the clock's drawing last put there,
 // not what it has drawn and not yet shown.
 const win16::gdi::Surface* ShownIcon() {
-    const auto& screen = static_cast<const win16::headless::HeadlessPresentation&>(win16::user::Screen());
+    const auto& screen = static_cast<const win16::testing::ScriptedPresentation&>(win16::user::Screen());
     return screen.ShownPixels(MainWindow);
 }
 

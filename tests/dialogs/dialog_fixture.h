@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/headless/headless_presentation.h"
 #include "dialog_ids.h"
 #include "kernel/time_source.h"
+#include "testing/scripted_presentation.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -83,14 +83,14 @@ protected:
     // is due.
     COLORREF Pixel(HWND hwnd, int x, int y);
 
-    win16::headless::HeadlessPresentation& Headless() { return *headless_; }
+    win16::testing::ScriptedPresentation& Headless() { return *headless_; }
     win16::VirtualTimeSource& Clock() { return clock_; }
 
 private:
     void Mouse(HWND hwnd, UINT message, POINT p);
 
     win16::VirtualTimeSource clock_{0};
-    win16::headless::HeadlessPresentation* headless_ = nullptr;
+    win16::testing::ScriptedPresentation* headless_ = nullptr;
     HWND owner_ = 0;
     HWND dialog_ = 0;
 };

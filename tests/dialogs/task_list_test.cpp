@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override { runner_.Stop(); }
 
-    win16::headless::HeadlessPresentation& Desktop() { return runner_.Headless(); }
+    win16::testing::ScriptedPresentation& Desktop() { return runner_.Headless(); }
 
     // A click on the system-menu box, and 切り替え chosen in the menu.
     HWND OpenFromSystemMenu() {

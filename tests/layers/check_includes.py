@@ -5,7 +5,11 @@ A folder may include only its own floor and the floors below it; headers
 and sources alike are read. The files, and the folders as all their files
 see them, form no circle either (two folders of one floor may use each
 other's files, but not both ways). What breaks a rule is printed and fails
-the run."""
+the run.
+
+With --platform the platform's folders (under win16/) are read instead:
+its core stands on no backend, and only the tests' own folder uses what
+the tests run on (a scripted screen)."""
 import pathlib
 import re
 import sys
@@ -20,6 +24,13 @@ FLOORS = {
     "dialogs": 3,  # one dialog procedure each
     "shell": 4,    # start-up, the main window, the system menu, the tick
 }
+# The platform's folders that may not include others: the core, on which
+# the backends stand, and the backends, which the tests stand on.
+CORE = ("kernel", "user", "gdi", "mmsystem", "comm", "help", "ipc")
+PLATFORM_BARS = (
+    (CORE, ("backend", "dbus", "atspi", "entry", "testing"), "the core stands on no backend"),
+    (("backend", "dbus", "atspi", "entry"), ("testing",), "only the tests use what they run on"),
+)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -76,8 +87,38 @@ def find_circle(graph):
     return None
 
 
+def platform_bars(root):
+    """What the platform's files include that their folder may not."""
+    checked = 0
+    broken = []
+    for folders, barred, why in PLATFORM_BARS:
+        for folder in folders:
+            for path in sorted((root / "win16" / folder).rglob("*.[ch]*")):
+                checked += 1
+                name = path.relative_to(root).as_posix()
+                for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
+                    if target.split("/")[0] in barred:
+                        broken.append("%s includes %s: %s" % (name, target, why))
+    return checked, broken
+
+
+def check_platform(root):
+    checked, broken = platform_bars(root)
+    if checked == 0:
+        print("no platform sources under", root / "win16")
+        return 1
+    for line in broken:
+        print("a platform folder reaches too far:", line)
+    if not broken:
+        print("%d platform files: the core stands on no backend, and only the tests use what they run on" % checked)
+    return 1 if broken else 0
+
+
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    args = sys.argv[1:]
+    if args[:1] == ["--platform"]:
+        return check_platform(pathlib.Path(args[1] if len(args) > 1 else "."))
+    root = pathlib.Path(args[0] if args else ".")
     files = includes(root)
     if not files:
         print("no sources under", root)

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "backend/headless/headless_presentation.h"
 #include "gdi/object_count.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
 #include "user/frame/icon_title_look.h"
+#include "user/headless/headless_presentation.h"
 #include "user/input.h"
 #include "user/windows/user_system.h"
 #include "user/frame/window_surface.h"
@@ -58,7 +58,7 @@ public:
     void Beep(UINT alert) override { inner_.Beep(alert); }
 
 private:
-    win16::headless::HeadlessPresentation inner_;
+    win16::user::HeadlessPresentation inner_;
 };
 
 // What the test window's WM_PAINT does; nothing but the default when empty.

@@ -73,10 +73,13 @@ TEST_F(MessageBoxTest, BeepsAreRecorded) {
     EXPECT_EQ(Headless().Beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION, 0}));
 }
 
-// A program whose timer counts while a box it opened from a tick stays open.
+// A program whose timer counts while a box it opened from a tick stays open,
+// and that may ask before its window closes.
 struct BoxProgram {
     static inline int ticks = 0;
     static inline int answer = 0;
+    static inline bool ask_before_closing = false;
+    static inline int closing_answer = 0;
 
     static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
@@ -84,6 +87,10 @@ struct BoxProgram {
                 if (++ticks == 1) {
                     answer = MessageBox(hwnd, "Alarm", "Clock", MB_OKCANCEL);
                 }
+                return 0;
+            case WM_CLOSE:
+                if (ask_before_closing) closing_answer = MessageBox(hwnd, "Save?", "Clock", MB_YESNO);
+                DestroyWindow(hwnd);
                 return 0;
             case WM_DESTROY:
                 PostQuitMessage(0);
@@ -139,6 +146,25 @@ TEST(MessageBoxLoop, WhenTheScreenGoesTheBoxAnswersItsDefaultAndTheProgramCloses
     runner.RunUntilIdle();
     EXPECT_EQ(BoxProgram::answer, IDOK);
     EXPECT_TRUE(runner.Finished()) << "its window was closed and its loop ended";
+}
+
+// The screen that went would hold the box for ever: USER goes on headless,
+// where nobody is there to answer it and its default button is pressed.
+TEST(MessageBoxLoop, WhenTheScreenGoesABoxAskedAfterIsAnsweredHeadless) {
+    win16::testing::ProgramRunner runner;
+    runner.Headless().SetPrintMessageBoxes(false);
+    runner.Headless().HoldNextMessageBox();
+    BoxProgram::ask_before_closing = true;
+    BoxProgram::closing_answer = 0;
+    runner.Start(BoxProgram::Main);
+    ::testing::internal::CaptureStderr();
+    runner.Call([] { win16::user::ScreenGone(); });
+    runner.RunUntilIdle();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Clock: Save?\n");
+    BoxProgram::ask_before_closing = false;
+    EXPECT_EQ(BoxProgram::closing_answer, IDYES);
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_TRUE(runner.Headless().MessageBoxes().empty()) << "the screen that went is told nothing more";
 }
 
 // A box held open on a running program, for the test to look at and answer.

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "backend/headless/headless_presentation.h"
 #include "gdi/surface.h"
 #include "kernel/module.h"
 #include "testing/program_runner.h"

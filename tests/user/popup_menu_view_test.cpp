@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "backend/headless/headless_presentation.h"
 #include "user/menus/popup_menu_view.h"
 #include "kernel/cp932.h"
 #include "kernel/time_source.h"

@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "backend/headless/headless_presentation.h"
 #include "kernel/module.h"
 #include "kernel/time_source.h"
+#include "testing/scripted_presentation.h"
 #include "win16/user.h"
 
 namespace user_test {
@@ -48,12 +48,12 @@ protected:
     HWND MakeTopLevel(const char* title = "Top", DWORD style = WS_OVERLAPPEDWINDOW);
     HWND MakeChild(HWND parent, int id);
 
-    win16::headless::HeadlessPresentation& Headless() { return *headless_; }
+    win16::testing::ScriptedPresentation& Headless() { return *headless_; }
     win16::VirtualTimeSource& Clock() { return clock_; }
 
 private:
     win16::VirtualTimeSource clock_{0};
-    win16::headless::HeadlessPresentation* headless_ = nullptr;
+    win16::testing::ScriptedPresentation* headless_ = nullptr;
 };
 
 }  // namespace user_test

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backend/headless/headless_presentation.h"
 #include "backend/x11/x11_open.h"
 #include "kernel/display_scope.h"
 #include "kernel/module_state.h"
+#include "user/headless/headless_presentation.h"
 
 namespace win16::user {
 namespace {
@@ -29,7 +29,7 @@ std::unique_ptr<Presentation> PresentationFromEnvironment() {
         std::fprintf(stderr, "%s: cannot open the X display \"%s\"; running without one\n", kernel::ModuleName().c_str(),
                      display->c_str());
     }
-    return std::make_unique<headless::HeadlessPresentation>();
+    return std::make_unique<HeadlessPresentation>();
 }
 
 }  // namespace win16::user

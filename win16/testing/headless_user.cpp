@@ -6,9 +6,9 @@
 
 namespace win16::testing {
 
-headless::HeadlessPresentation& StartHeadlessUser() {
-    auto presentation = std::make_unique<headless::HeadlessPresentation>();
-    headless::HeadlessPresentation& screen = *presentation;
+ScriptedPresentation& StartHeadlessUser() {
+    auto presentation = std::make_unique<ScriptedPresentation>();
+    ScriptedPresentation& screen = *presentation;
     user::StartUser(user::UserConfig{std::move(presentation)});
     return screen;
 }

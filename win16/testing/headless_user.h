@@ -2,12 +2,12 @@
 // and read.
 #pragma once
 
-#include "backend/headless/headless_presentation.h"
+#include "testing/scripted_presentation.h"
 
 namespace win16::testing {
 
-// Starts USER (dropping whatever ran before) on a new headless presentation
+// Starts USER (dropping whatever ran before) on a new scripted presentation
 // and hands that presentation back; it lives until USER stops.
-headless::HeadlessPresentation& StartHeadlessUser();
+ScriptedPresentation& StartHeadlessUser();
 
 }  // namespace win16::testing

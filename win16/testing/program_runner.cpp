@@ -101,7 +101,7 @@ ProgramRunner::~ProgramRunner() {
     SetTimeSource(previous_clock_);
 }
 
-headless::HeadlessPresentation& ProgramRunner::Headless() {
+ScriptedPresentation& ProgramRunner::Headless() {
     if (headless_ == nullptr) throw std::logic_error("this runner did not start USER");
     return *headless_;
 }

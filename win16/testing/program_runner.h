@@ -23,9 +23,9 @@
 #include <optional>
 #include <thread>
 
-#include "backend/headless/headless_presentation.h"
 #include "kernel/time_source.h"
 #include "testing/baton.h"
+#include "testing/scripted_presentation.h"
 #include "user/event_loop.h"
 
 namespace win16::testing {
@@ -79,8 +79,8 @@ public:
     void Stop();
 
     VirtualTimeSource& Clock() { return *clock_; }
-    // The headless backend of this run (when the runner started USER).
-    headless::HeadlessPresentation& Headless();
+    // The scripted headless screen of this run (when the runner started USER).
+    ScriptedPresentation& Headless();
 
 private:
     enum class ProgramState { kNotStarted, kWaiting, kCallReturned, kFinished };
@@ -101,7 +101,7 @@ private:
     RunnerOptions options_;
     std::unique_ptr<VirtualTimeSource> clock_;
     TimeSource* previous_clock_ = nullptr;
-    headless::HeadlessPresentation* headless_ = nullptr;
+    ScriptedPresentation* headless_ = nullptr;
     std::unique_ptr<Waiter> waiter_;
     user::IdleWait* previous_waiter_ = nullptr;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "win16/user.h"
@@ -28,6 +29,15 @@ BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT scre
 // the last one started sees the next itself.
 bool ButtonInputWaiting();
 
+// The screen has gone for good (the X server ended), as the backend that
+// showed it reports: USER goes on headless with its windows as they are,
+// every open message box answers with its default button, the program's
+// windows are closed as if the user had closed them (so that it saves what
+// it keeps), and its loop is told to end. The backend is called no more
+// after this, and is kept until USER stops; a second report changes
+// nothing.
+void ScreenGone();
+
 // The host's close button (the window manager's): the window's Close, as
 // its system menu has it, unless the window is disabled.
 void CloseRequested(HWND hwnd);
@@ -45,6 +55,12 @@ void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt);
 // The host's keyboard came to this program or went to another: the active
 // window's caption is drawn active only while the program has it.
 void KeyboardHeld(bool held);
+
+// What a key types on a plain keyboard (code page 932; empty for none),
+// with the Shift, Ctrl and Caps Lock that GetKeyState reports: for a key
+// message that came from no keyboard the host knows (a headless run, a
+// test, another program).
+std::string PlainKeyCharacters(WPARAM vk);
 
 // Characters typed without a key (an input method's), code page 932: a
 // WM_CHAR for each byte, lead byte first, to KeyTarget.

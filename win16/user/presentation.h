@@ -1,12 +1,14 @@
 // What USER needs from the screen: the presentation backend.
 //
-// USER keeps every window's state itself; the backend shows it (X11) or
-// keeps nothing but a record (headless). It is told after each change and
-// asked for the few things only the screen can decide: the screen's size,
-// how wide a title is and what a key types. Calls arrive on the program's
-// thread only, and none of them calls back into USER, though a backend
-// with nobody at the screen (headless) may hand it input from them. Input
-// comes in through an EventSource (user/event_loop.h) and user/input.h.
+// USER keeps every window's state itself; a backend shows it (X11), or
+// USER's own headless presentation (user/headless/) shows nothing. It is
+// told after each change and asked for the few things only the screen can
+// decide: the screen's size, how wide a title is and what a key types.
+// Calls arrive on the program's thread only, and none of them calls back
+// into USER, though a presentation with nobody at the screen (headless)
+// may hand it input from them. Input comes in through an EventSource
+// (user/event_loop.h) and user/input.h, and so does the end of the screen
+// (ScreenGone), after which USER goes on headless.
 //
 //   surfaces:  WindowCreated/Destroyed/Changed/Raised, WindowPixelsChanged
 //   a move:    MoveByHost (a manager's own move), or PreviewPlace, PreviewShown

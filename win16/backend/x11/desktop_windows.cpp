@@ -295,12 +295,11 @@ void RequestActivation(X11Connection& x, Window target) {
 // --- The presentation's part ------------------------------------------------
 
 std::unique_ptr<user::DesktopWindowReading> X11Presentation::ReadDesktopWindows() {
-    if (lost_) return std::make_unique<user::WholeDesktopWindows>(std::nullopt);
     return x11::ReadDesktopWindows(*x_);
 }
 
 void X11Presentation::ActivateDesktopWindow(uint64_t id) {
-    if (!lost_) RequestActivation(*x_, static_cast<Window>(id));
+    RequestActivation(*x_, static_cast<Window>(id));
 }
 
 }  // namespace win16::x11

@@ -40,24 +40,20 @@ bool X11Presentation::NextEventWaits() {
 }
 
 bool X11Presentation::HasPending() {
-    if (lost_) return false;
     if (x_->Dead()) return true;
     return XQLength(x_->Dpy()) > 0 && !NextEventWaits();
 }
 
 void X11Presentation::Dispatch(short) {
-    if (!lost_ && !x_->Dead()) {
-        Display* dpy = x_->Dpy();
-        for (int handled = 0; handled < kEventBatch && !x_->Dead() && XPending(dpy) > 0; ++handled) {
-            if (NextEventWaits()) break;
-            XEvent event;
-            XNextEvent(dpy, &event);
-            if (XFilterEvent(&event, None)) continue;
-            Handle(event);
-            if (lost_) return;
-        }
+    Display* dpy = x_->Dpy();
+    for (int handled = 0; handled < kEventBatch && !x_->Dead() && XPending(dpy) > 0; ++handled) {
+        if (NextEventWaits()) break;
+        XEvent event;
+        XNextEvent(dpy, &event);
+        if (XFilterEvent(&event, None)) continue;
+        Handle(event);
     }
-    if (x_->Dead() && !lost_) HandleConnectionLost();
+    if (x_->Dead()) HandleConnectionLost();
 }
 
 void X11Presentation::Handle(XEvent& event) {

@@ -3,7 +3,6 @@
 // TranslateMessage.
 #include <X11/Xlib.h>
 
-#include "backend/headless/headless_presentation.h"
 #include "backend/x11/keyboard_map.h"
 #include "backend/x11/x11_presentation.h"
 #include "kernel/cp932.h"
@@ -82,7 +81,7 @@ void X11Presentation::TextCaretMoved(HWND hwnd, std::optional<user::TextCaret> c
 // caret is, and a context that showed composition elsewhere is replaced.
 void X11Presentation::FollowCaret(HWND hwnd) {
     HostWindow* host = Host(hwnd);
-    if (lost_ || x_->Dead() || host == nullptr || !host->Hints().takes_focus) return;
+    if (x_->Dead() || host == nullptr || !host->Hints().takes_focus) return;
     if (!text_.Tried()) {
         text_.OpenWhenIdle();
         return;
@@ -109,7 +108,7 @@ std::string X11Presentation::KeyCharacters(const MSG& key_message) {
     }
     // A key message that did not come from the keyboard (a test, another
     // program) types what a plain keyboard would.
-    return Fallback().KeyCharacters(key_message);
+    return user::PlainKeyCharacters(key_message.wParam);
 }
 
 }  // namespace win16::x11

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/headless/headless_presentation.h"
 #include "backend/x11/host_placement.h"
 #include "backend/x11/window_manager.h"
 #include "gdi/display.h"
@@ -19,7 +18,7 @@
 #include "kernel/module_state.h"
 #include "user/windows/context.h"
 #include "user/frame/icon_title_look.h"
-#include "user/windows/user_system.h"
+#include "user/input.h"
 #include "user/frame/metrics.h"
 #include "user/windows/window_ops.h"
 #include "user/frame/window_surface.h"
@@ -52,7 +51,7 @@ X11Presentation::X11Presentation(std::unique_ptr<X11Connection> x, int scale)
     // A window manager names itself on the root window as it starts.
     XSelectInput(x_->Dpy(), x_->Root(), PropertyChangeMask);
     TakeLaunchTime();
-    user::Events().Add(this);
+    listening_.emplace(this);
 }
 
 // A launcher names the program it starts for the user in
@@ -83,13 +82,8 @@ std::optional<std::string> X11Presentation::StartupId() {
 }
 
 X11Presentation::~X11Presentation() {
-    user::Events().Remove(this);
+    listening_.reset();
     hosts_.clear();
-}
-
-headless::HeadlessPresentation& X11Presentation::Fallback() {
-    if (!fallback_) fallback_ = std::make_unique<headless::HeadlessPresentation>(screen_);
-    return *fallback_;
 }
 
 user::ScreenSize X11Presentation::IconTitleSize(std::string_view text) const {
@@ -234,7 +228,7 @@ void X11Presentation::ManagerChanged() {
 }
 
 void X11Presentation::FollowManager() {
-    if (lost_ || x_->Dead()) return;
+    if (x_->Dead()) return;
     const bool managed = AskManager(*x_).ewmh;
     std::vector<HWND> outdated;
     for (const auto& [hwnd, host] : hosts_) {
@@ -256,7 +250,7 @@ void X11Presentation::FollowManager() {
 // clock before its panel) would cover it or its title: the icon moves
 // just enough to have both clear of it again, as USER moves it.
 void X11Presentation::KeepIconsInWorkArea() {
-    if (lost_ || x_->Dead()) return;
+    if (x_->Dead()) return;
     const RECT work = x_->WorkArea();
     std::vector<std::pair<HWND, POINT>> moves;
     for (const auto& [hwnd, host] : hosts_) {
@@ -329,7 +323,6 @@ void X11Presentation::WindowDestroyed(HWND hwnd) {
 }
 
 void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {
-    if (lost_) return;
     const user::Window* w = user::FindWindowObject(hwnd);
     HostWindow* host = Host(hwnd);
     switch (change) {
@@ -359,7 +352,7 @@ void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {
 void X11Presentation::WindowRaised(HWND hwnd) {
     HostWindow* host = Host(hwnd);
     const user::Window* w = user::FindWindowObject(hwnd);
-    if (lost_ || host == nullptr || w == nullptr) return;
+    if (host == nullptr || w == nullptr) return;
     RestoreIconified();
     host->SetTopmost(w->Topmost());
     if (host->Mapped()) host->Raise();
@@ -373,27 +366,8 @@ void X11Presentation::WindowPixelsChanged(HWND hwnd) {
     if (w == nullptr || !w->surface) return;
     const RECT damage = w->surface->TakeDamage();
     HostWindow* host = Host(hwnd);
-    if (lost_ || host == nullptr) return;
+    if (host == nullptr) return;
     host->Show(*w->surface, damage);
-}
-
-// --- The system's windows ----------------------------------------------------
-
-// Once the server has gone, nobody is left to answer a box.
-void X11Presentation::MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) {
-    if (lost_) Fallback().MessageBoxOpened(box, request);
-}
-
-void X11Presentation::MessageBoxClosed(HWND box, int answer) {
-    if (lost_) Fallback().MessageBoxClosed(box, answer);
-}
-
-void X11Presentation::MenuOpened(HWND menu_window, const user::MenuRequest& request) {
-    if (lost_) Fallback().MenuOpened(menu_window, request);
-}
-
-void X11Presentation::MenuClosed(HWND menu_window, UINT choice) {
-    if (lost_) Fallback().MenuClosed(menu_window, choice);
 }
 
 // Both grabs want the window on the screen, so they may wait for its
@@ -406,7 +380,7 @@ void X11Presentation::HoldPointer(HWND hwnd) {
 
 void X11Presentation::GrabForHolder() {
     HostWindow* host = Host(pointer_holder_);
-    if (grabbed_ || host == nullptr || !host->Viewable() || lost_ || x_->Dead()) return;
+    if (grabbed_ || host == nullptr || !host->Viewable() || x_->Dead()) return;
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     const bool pointer = XGrabPointer(x_->Dpy(), host->Id(), True, mask, GrabModeAsync, GrabModeAsync, None, None,
                                       CurrentTime) == GrabSuccess;
@@ -415,7 +389,7 @@ void X11Presentation::GrabForHolder() {
 }
 
 void X11Presentation::ReleasePointer() {
-    if (grabbed_ && !lost_ && !x_->Dead()) {
+    if (grabbed_ && !x_->Dead()) {
         XUngrabPointer(x_->Dpy(), CurrentTime);
         XUngrabKeyboard(x_->Dpy(), CurrentTime);
         XFlush(x_->Dpy());
@@ -426,11 +400,11 @@ void X11Presentation::ReleasePointer() {
 
 void X11Presentation::PreviewPlace(HWND hwnd, POINT origin) {
     HostWindow* host = Host(hwnd);
-    if (host != nullptr && !lost_) host->Place(mapping_.ToRoot(origin), host->Size());
+    if (host != nullptr) host->Place(mapping_.ToRoot(origin), host->Size());
 }
 
 void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
-    if (!lost_) SetHostShown(hwnd, shown);
+    SetHostShown(hwnd, shown);
 }
 
 bool X11Presentation::MoveByHost(HWND hwnd) { return HandToManager(hwnd, kManagerMove); }
@@ -445,7 +419,7 @@ bool X11Presentation::SizeByHost(HWND hwnd, UINT edge) {
 // apply); an icon keeps USER's own loop, which tells a click from a drag.
 bool X11Presentation::HandToManager(HWND hwnd, long direction) {
     const HostWindow* host = Host(hwnd);
-    if (lost_ || host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || !AskManager(*x_).move_request) {
+    if (host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || !AskManager(*x_).move_request) {
         return false;
     }
     Window child = None;
@@ -460,17 +434,19 @@ bool X11Presentation::HandToManager(HWND hwnd, long direction) {
 }
 
 void X11Presentation::Beep(UINT) {
-    if (lost_ || x_->Dead()) return;
+    if (x_->Dead()) return;
     XBell(x_->Dpy(), 0);
     XFlush(x_->Dpy());
 }
 
 // --- The end of the connection ---------------------------------------------
 
+// USER is told once, and shows its windows here no more; a nested loop's
+// dispatch and its caller's may both find the connection dead.
 void X11Presentation::HandleConnectionLost() {
-    lost_ = true;
+    if (!listening_) return;
+    listening_.reset();
     std::fprintf(stderr, "%s: the X display has gone away; closing\n", kernel::ModuleName().c_str());
-    user::Events().Remove(this);
     grabbed_ = false;
     pointer_holder_ = 0;
     windows_.clear();

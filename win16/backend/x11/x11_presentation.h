@@ -1,8 +1,8 @@
 // The X11 presentation: every visible top-level window of the program
 // (icons and icon titles included) is an X window showing the window's
 // surface, and what the user does in them comes back as Windows messages.
-// When the server goes away, the program's top-level windows are sent
-// WM_CLOSE, the loop is told to end, and the rest runs headless.
+// When the server goes away, USER is told (ScreenGone) and goes on
+// headless; this presentation is called no more.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -21,10 +21,6 @@
 #include "backend/x11/x11_connection.h"
 #include "user/event_loop.h"
 #include "user/presentation.h"
-
-namespace win16::headless {
-class HeadlessPresentation;
-}
 
 namespace win16::x11 {
 
@@ -45,10 +41,6 @@ public:
     void WindowRaised(HWND hwnd) override;
     void WindowPixelsChanged(HWND hwnd) override;
     std::string KeyCharacters(const MSG& key_message) override;
-    void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
-    void MessageBoxClosed(HWND box, int answer) override;
-    void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
-    void MenuClosed(HWND menu_window, UINT choice) override;
     void HoldPointer(HWND hwnd) override;
     void ReleasePointer() override;
     void PreviewPlace(HWND hwnd, POINT origin) override;
@@ -79,10 +71,6 @@ public:
     // Takes a visible window's X window off the screen for a while (an
     // icon's title during a drag), or puts it back.
     void SetHostShown(HWND hwnd, bool shown);
-    bool Lost() const { return lost_; }
-    // What serves once the server has gone, and types the keys of key
-    // messages that did not come from the keyboard.
-    headless::HeadlessPresentation& Fallback();
 
 private:
     struct Typed {
@@ -146,8 +134,8 @@ private:
     bool following_server_ = false;  // a change the window manager made is being told to USER
     RetryTimer manager_retry_{[this] { FollowManager(); }};
     int manager_retries_left_ = 0;
-    bool lost_ = false;
-    std::unique_ptr<headless::HeadlessPresentation> fallback_;
+    // Its input is read while the server is there.
+    std::optional<user::ScopedEventSource> listening_;
 };
 
 }  // namespace win16::x11

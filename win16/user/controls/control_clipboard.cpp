@@ -1,11 +1,11 @@
 #include "user/controls/control_clipboard.h"
 
-#include "backend/headless/local_clipboard.h"
+#include "user/controls/local_clipboard.h"
 
 namespace win16::user {
 
 ClipboardStore& Clipboard() {
-    static headless::LocalClipboard store;
+    static LocalClipboard store;
     return store;
 }
 

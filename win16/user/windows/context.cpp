@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "backend/headless/headless_presentation.h"
 #include "kernel/task_block.h"
 #include "user/controls/control_classes.h"
 #include "user/windows/window_ops.h"
 #include "user/frame/window_surface.h"
+#include "user/headless/headless_presentation.h"
 
 namespace win16::user {
 namespace {
@@ -49,7 +49,7 @@ UserContext::UserContext(std::unique_ptr<Presentation> backend) : presentation(s
 
 void StartUser(UserConfig config) {
     std::unique_ptr<Presentation> presentation = std::move(config.presentation);
-    if (!presentation) presentation = std::make_unique<headless::HeadlessPresentation>();
+    if (!presentation) presentation = std::make_unique<HeadlessPresentation>();
     Current() = std::make_unique<UserContext>(std::move(presentation));
     MakeDesktop(*Current());
     RegisterIconTitleClass();

@@ -40,6 +40,9 @@ struct UserContext {
     HWND desktop = 0;
     int cascade = 0;  // where the next CW_USEDEFAULT window goes
     std::unique_ptr<Presentation> presentation;
+    // The backend whose screen went (ScreenGone): it may still be on the
+    // stack that reported it.
+    std::unique_ptr<Presentation> gone_presentation;
     DesktopNotes notes;
 };
 

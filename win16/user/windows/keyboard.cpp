@@ -89,6 +89,27 @@ void KeyInput(HWND over, WPARAM vk, LPARAM lparam, bool press, bool alt) {
     }
 }
 
+std::string PlainKeyCharacters(WPARAM vk) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control) return std::string(1, static_cast<char>(vk - 'A' + 1));
+        return std::string(1, static_cast<char>(shift != caps ? vk : vk - 'A' + 'a'));
+    }
+    if (control) return {};
+    if (vk >= '0' && vk <= '9' && !shift) return std::string(1, static_cast<char>(vk));
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return std::string(1, static_cast<char>('0' + vk - VK_NUMPAD0));
+    switch (vk) {
+        case VK_SPACE: return " ";
+        case VK_RETURN: return "\r";
+        case VK_BACK: return "\b";
+        case VK_TAB: return "\t";
+        case VK_ESCAPE: return "\x1B";
+        default: return {};
+    }
+}
+
 void CharacterInput(HWND over, std::string_view cp932) {
     const HWND target = KeyTarget(over);
     if (target == 0) return;

@@ -8,7 +8,7 @@
 namespace win16::user {
 
 struct UserConfig {
-    // Null: the headless backend.
+    // Null: USER's own headless presentation (user/headless/).
     std::unique_ptr<Presentation> presentation;
 };
 
@@ -19,11 +19,5 @@ void StartUser(UserConfig config = {});
 // Drops everything without sending a message. Event sources (which belong
 // to their owners) stay registered.
 void StopUser();
-
-// The screen has gone for good (the X server ended): every open message box
-// answers with its default button, the program's windows are closed as if
-// the user had closed them (so that it saves what it keeps), and its loop
-// is told to end.
-void ScreenGone();
 
 }  // namespace win16::user

@@ -4,9 +4,9 @@
 
 #include "user/controls/control_clipboard.h"
 
-namespace win16::headless {
+namespace win16::user {
 
-class LocalClipboard final : public user::ClipboardStore {
+class LocalClipboard final : public ClipboardStore {
 public:
     void SetText(std::string cp932) override { text_ = std::move(cp932); }
     std::optional<std::string> Text() override { return text_; }
@@ -15,4 +15,4 @@ private:
     std::optional<std::string> text_;
 };
 
-}  // namespace win16::headless
+}  // namespace win16::user

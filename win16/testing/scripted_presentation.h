@@ -1,8 +1,6 @@
-// The headless presentation: windows exist, keep their state and draw
-// into memory, but nothing is shown. A message box prints its caption and
-// text on standard error and its default button is pressed at once. Tests
-// can script the buttons pressed and the menus' choices and read what was
-// shown.
+// The headless presentation with a test at the screen: it scripts the
+// buttons pressed, the menus' choices and the drags, and reads what was
+// shown, raised and asked for.
 #pragma once
 
 #include <deque>
@@ -13,9 +11,9 @@
 #include <vector>
 
 #include "gdi/surface.h"
-#include "user/presentation.h"
+#include "user/headless/headless_presentation.h"
 
-namespace win16::headless {
+namespace win16::testing {
 
 struct MessageBoxRecord {
     HWND owner = 0;
@@ -32,27 +30,28 @@ struct MenuRecord {
     std::optional<UINT> choice;  // none while open; 0: left without a choice
 };
 
-class HeadlessPresentation final : public user::Presentation {
+class ScriptedPresentation final : public user::HeadlessPresentation {
 public:
-    explicit HeadlessPresentation(user::ScreenSize screen = {1024, 768});
+    explicit ScriptedPresentation(user::ScreenSize screen = {1024, 768}) : HeadlessPresentation(screen) {}
 
-    // --- What a test scripts and reads ----------------------------------
+    // --- Message boxes ---------------------------------------------------
     // The next message box gets its button `answer` pressed (which must be
     // one of its buttons, else its default is, with a note on standard
-    // error).
+    // error). Unscripted, its default button is pressed at once.
     void ScriptMessageBoxAnswer(int answer);
     // The next message box stays open, its loop running, until
     // AnswerOpenMessageBox.
     void HoldNextMessageBox();
     bool MessageBoxOpen() const { return !open_boxes_.empty(); }
     // The innermost open box's dialog window; 0 when none is open.
-    HWND OpenMessageBoxWindow() const { return open_boxes_.empty() ? 0 : open_boxes_.back().box; }
+    HWND OpenMessageBoxWindow() const { return open_boxes_.empty() ? 0 : open_boxes_.back().window; }
     // Presses a button of the innermost open box.
     void AnswerOpenMessageBox(int answer);
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     // Whether boxes are printed on standard error (they are by default).
     void SetPrintMessageBoxes(bool print) { print_boxes_ = print; }
 
+    // --- Menus -----------------------------------------------------------
     // The next menu gets its item `command` clicked (0, an item it lacks or
     // one that cannot be chosen: it is left with Esc). Unscripted, a menu
     // is left at once.
@@ -67,6 +66,7 @@ public:
     // click, which on an icon opens its system menu.
     void ScriptDrag(POINT to);
 
+    // --- What was shown --------------------------------------------------
     // Keeps a copy of what each window has shown, as a screen would: the
     // pixels as they were when USER last presented them, which a window
     // drawn through a DC it still holds has not yet done. Off by default.
@@ -78,55 +78,47 @@ public:
     int Raises(HWND hwnd) const;
     int MenuRedraws(HWND hwnd) const;
 
-    // --- Presentation ----------------------------------------------------
-    user::ScreenSize Screen() const override { return screen_; }
-    user::ScreenSize IconTitleSize(std::string_view text) const override;
-    void WindowCreated(HWND hwnd) override;
-    void WindowDestroyed(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, user::WindowChange change) override;
-    void WindowRaised(HWND hwnd) override;
-    void WindowPixelsChanged(HWND hwnd) override;
-    std::string KeyCharacters(const MSG& key_message) override;
-    void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
-    void MessageBoxClosed(HWND box, int answer) override;
-    void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
-    void MenuClosed(HWND menu_window, UINT choice) override;
-    void HoldPointer(HWND hwnd) override;
-    void Beep(UINT alert) override;
-
-    // --- The desktop's windows (headless_desktop.cpp) -------------------
+    // --- The desktop's windows -------------------------------------------
     // What the Task List finds: none (the default) is a desktop whose
     // window manager keeps no list.
     void SetDesktopWindows(std::optional<std::vector<user::DesktopWindow>> windows) { desktop_ = std::move(windows); }
     // The windows the program asked to activate, in order.
     const std::vector<uint64_t>& Activations() const { return activations_; }
+
+    // --- Presentation ----------------------------------------------------
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, user::WindowChange change) override;
+    void WindowRaised(HWND hwnd) override { ++raises_[hwnd]; }
+    void WindowPixelsChanged(HWND hwnd) override;
+    void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
+    void MessageBoxClosed(HWND box, int answer) override;
+    void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;
+    void MenuClosed(HWND menu_window, UINT choice) override;
+    void Beep(UINT alert) override { beeps_.push_back(alert); }
     std::unique_ptr<user::DesktopWindowReading> ReadDesktopWindows() override;
-    void ActivateDesktopWindow(uint64_t id) override;
+    void ActivateDesktopWindow(uint64_t id) override { activations_.push_back(id); }
 
 private:
+    std::optional<int> AnswerFor(const user::MessageBoxRequest& request) override;
+    std::optional<UINT> ChoiceFor(const user::MenuRequest& request) override;
+    std::optional<POINT> DragTo(HWND hwnd) override;
 
     // A scripted step: an answer, or "stay open".
     struct Scripted {
         std::optional<int> answer;
     };
+    // What is open, and its record.
+    struct Open {
+        HWND window = 0;  // the box or the menu
+        size_t record = 0;
+    };
 
-
-    user::ScreenSize screen_;
-    bool print_boxes_ = true;
     std::deque<Scripted> box_script_;
     std::vector<MessageBoxRecord> boxes_;
-    struct OpenBox {
-        HWND box = 0;
-        size_t record = 0;  // in boxes_
-    };
-    std::vector<OpenBox> open_boxes_;
+    std::vector<Open> open_boxes_;
     std::deque<Scripted> menu_script_;
     std::vector<MenuRecord> menus_;
-    struct OpenMenu {
-        HWND window = 0;
-        size_t record = 0;  // in menus_
-    };
-    std::vector<OpenMenu> open_menus_;
+    std::vector<Open> open_menus_;
     std::deque<POINT> drags_;
     std::vector<UINT> beeps_;
     std::map<HWND, int> raises_;
@@ -137,4 +129,4 @@ private:
     std::vector<uint64_t> activations_;
 };
 
-}  // namespace win16::headless
+}  // namespace win16::testing
