@@ -17,9 +17,9 @@
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
+#include "user/input.h"
 #include "user/windows/context.h"
 #include "user/frame/icon_title_look.h"
-#include "user/windows/user_system.h"
 #include "user/frame/metrics.h"
 #include "user/windows/window_ops.h"
 #include "user/frame/window_surface.h"
@@ -277,7 +277,7 @@ void X11Presentation::KeepIconsInWorkArea() {
         const POINT to = mapping_.FromRoot(top_left.x + dx, top_left.y + dy);
         moves.emplace_back(hwnd, to);
     }
-    for (const auto& [hwnd, to] : moves) SetWindowPos(hwnd, 0, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const auto& [hwnd, to] : moves) user::PlacedByHost(hwnd, to, std::nullopt);
 }
 
 void X11Presentation::SetHostShown(HWND hwnd, bool shown) {

@@ -1,6 +1,6 @@
 #include "user/windows/context.h"
 #include "user/dialogs/message_box.h"
-#include "user/windows/user_system.h"
+#include "user/input.h"
 #include "user/windows/window_ops.h"
 
 namespace win16::user {

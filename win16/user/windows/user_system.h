@@ -20,10 +20,4 @@ void StartUser(UserConfig config = {});
 // to their owners) stay registered.
 void StopUser();
 
-// The screen has gone for good (the X server ended): every open message box
-// answers with its default button, the program's windows are closed as if
-// the user had closed them (so that it saves what it keeps), and its loop
-// is told to end.
-void ScreenGone();
-
 }  // namespace win16::user
