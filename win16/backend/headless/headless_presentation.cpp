@@ -110,7 +110,7 @@ user::ScreenSize HeadlessPresentation::IconTitleSize(std::string_view text) cons
     return user::ScreenSize{static_cast<int>(text.size()) * kTitleCharWidth + 4, kTitleHeight};
 }
 
-void HeadlessPresentation::WindowCreated(HWND) {}
+void HeadlessPresentation::WindowCreated(HWND, const user::WindowLook&) {}
 
 void HeadlessPresentation::WindowDestroyed(HWND hwnd) {
     raises_.erase(hwnd);
@@ -119,13 +119,9 @@ void HeadlessPresentation::WindowDestroyed(HWND hwnd) {
 }
 
 // Only the damage is copied, as a screen is only sent the damage.
-void HeadlessPresentation::WindowPixelsChanged(HWND hwnd) {
-    user::Window* w = user::FindWindowObject(hwnd);
-    if (w == nullptr || !w->surface) return;
-    const RECT damage = w->surface->TakeDamage();
+void HeadlessPresentation::WindowPixelsChanged(HWND hwnd, const gdi::Surface& drawn, const RECT& damage) {
     if (!keep_shown_) return;
     std::unique_ptr<gdi::Surface>& shown = shown_[hwnd];
-    const gdi::Surface& drawn = *w->surface;
     if (!shown) shown = std::make_unique<gdi::Surface>(drawn.Width(), drawn.Height());
     if (shown->Width() != drawn.Width() || shown->Height() != drawn.Height()) shown->Resize(drawn.Width(), drawn.Height());
     for (int y = std::max<int>(damage.top, 0); y < std::min<int>(damage.bottom, drawn.Height()); ++y)
@@ -138,11 +134,11 @@ const gdi::Surface* HeadlessPresentation::ShownPixels(HWND hwnd) const {
     return it == shown_.end() ? nullptr : it->second.get();
 }
 
-void HeadlessPresentation::WindowChanged(HWND hwnd, user::WindowChange change) {
+void HeadlessPresentation::WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook&) {
     if (change == user::WindowChange::kMenu) ++menu_redraws_[hwnd];
 }
 
-void HeadlessPresentation::WindowRaised(HWND hwnd) { ++raises_[hwnd]; }
+void HeadlessPresentation::WindowRaised(HWND hwnd, const user::WindowLook&) { ++raises_[hwnd]; }
 
 std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return TypedBy(key_message.wParam); }
 

@@ -81,11 +81,11 @@ public:
     // --- Presentation ----------------------------------------------------
     user::ScreenSize Screen() const override { return screen_; }
     user::ScreenSize IconTitleSize(std::string_view text) const override;
-    void WindowCreated(HWND hwnd) override;
+    void WindowCreated(HWND hwnd, const user::WindowLook& look) override;
     void WindowDestroyed(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, user::WindowChange change) override;
-    void WindowRaised(HWND hwnd) override;
-    void WindowPixelsChanged(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook& look) override;
+    void WindowRaised(HWND hwnd, const user::WindowLook& look) override;
+    void WindowPixelsChanged(HWND hwnd, const gdi::Surface& pixels, const RECT& damage) override;
     std::string KeyCharacters(const MSG& key_message) override;
     void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
     void MessageBoxClosed(HWND box, int answer) override;

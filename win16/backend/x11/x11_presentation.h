@@ -38,12 +38,11 @@ public:
 
     // --- Presentation ----------------------------------------------------
     user::ScreenSize Screen() const override { return screen_; }
-    user::ScreenSize IconTitleSize(std::string_view text) const override;
-    void WindowCreated(HWND) override {}
+    void WindowCreated(HWND hwnd, const user::WindowLook& look) override { Remember(hwnd, look); }
     void WindowDestroyed(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, user::WindowChange change) override;
-    void WindowRaised(HWND hwnd) override;
-    void WindowPixelsChanged(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook& look) override;
+    void WindowRaised(HWND hwnd, const user::WindowLook& look) override;
+    void WindowPixelsChanged(HWND hwnd, const gdi::Surface& pixels, const RECT& damage) override;
     std::string KeyCharacters(const MSG& key_message) override;
     void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
     void MessageBoxClosed(HWND box, int answer) override;
@@ -93,15 +92,17 @@ private:
 
     X11Presentation(std::unique_ptr<X11Connection> x, int scale);
 
-    void ShowHost(HWND hwnd);
+    void Remember(HWND hwnd, const user::WindowLook& look);
+    const user::WindowLook* Look(HWND hwnd) const;
+    HWND TitleOf(HWND icon) const;
+    void ShowHost(HWND hwnd, const user::WindowLook& look);
     HostWindow* Host(HWND hwnd) const;
     void Replace(HWND hwnd);
     void ManagerChanged();
     void FollowManager();
     void KeepIconsInWorkArea();
-    void PlaceHost(HWND hwnd);
-    void LoadWholeSurface(HWND hwnd, HostWindow& host);
-    WindowHints HintsFor(HWND hwnd, WindowRole role) const;
+    void PlaceHost(HWND hwnd, const user::WindowLook& look);
+    WindowHints HintsFor(const user::WindowLook& look, WindowRole role) const;
     void FocusHost(HWND hwnd, bool clicked = false);
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
@@ -130,6 +131,8 @@ private:
     user::ScreenSize screen_{};
     TextInput text_;
     std::unordered_map<HWND, user::TextCaret> carets_;  // of the windows whose text field has the keyboard
+    // The last look of each top-level window, as USER told it.
+    std::unordered_map<HWND, user::WindowLook> looks_;
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
     HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event
