@@ -62,10 +62,6 @@ void X11Presentation::Dispatch(short) {
 }
 
 void X11Presentation::Handle(XEvent& event) {
-    RouteToWindows(event);
-}
-
-void X11Presentation::RouteToWindows(XEvent& event) {
     const auto it = windows_.find(event.xany.window);
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
     switch (event.type) {

@@ -123,7 +123,6 @@ private:
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
     void FollowCaret(HWND hwnd);
     void HandleConnectionLost();
-    void RouteToWindows(XEvent& event);
     void GrabForHolder();
 
     std::unique_ptr<X11Connection> x_;
