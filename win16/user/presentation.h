@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "gdi/surface.h"
-#include "user/menus/popup_menu.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -116,6 +115,13 @@ struct WindowLook {
     // The window's pixels, whole, while it is visible: its own surface,
     // which lasts as long as the window.
     const gdi::Surface* pixels = nullptr;
+};
+
+// What a backend is told of an open menu, to report or answer it.
+struct MenuRequest {
+    HWND owner = 0;  // the window whose menu it is
+    HMENU menu = 0;
+    POINT at{};      // where it was asked for, screen coordinates
 };
 
 // What a program asked MessageBox for.
