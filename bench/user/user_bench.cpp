@@ -1,6 +1,6 @@
 // The cost of the message machinery a clock leans on twice a second:
 // posting and dispatching, sending, serving timers among many, the in-process
-// runner's hand-over, and wsprintf.
+// runner's hand-over, a window's move, and wsprintf.
 #include <benchmark/benchmark.h>
 
 #include "kernel/module.h"
@@ -90,6 +90,19 @@ void BM_RunnerHourOfTicks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RunnerHourOfTicks)->Unit(benchmark::kMillisecond);
+
+// A shown window moved a pixel to and fro, as a drag moves it: the
+// messages of the move and what the presentation is told of its new place.
+void BM_MoveShownWindow(benchmark::State& state) {
+    Desk desk;
+    ShowWindow(desk.Window(), SW_SHOWNOACTIVATE);
+    int x = 0;
+    for (auto _ : state) {
+        x ^= 1;
+        SetWindowPos(desk.Window(), 0, x, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+BENCHMARK(BM_MoveShownWindow);
 
 void BM_Wsprintf(benchmark::State& state) {
     char out[80];

@@ -40,14 +40,15 @@ public:
         const SIZE size = win16::user::IconTitleExtent(text);
         return {size.cx, size.cy};
     }
-    void WindowCreated(HWND hwnd) override { inner_.WindowCreated(hwnd); }
+    void WindowCreated(HWND hwnd, const win16::user::WindowLook& look) override { inner_.WindowCreated(hwnd, look); }
     void WindowDestroyed(HWND hwnd) override { inner_.WindowDestroyed(hwnd); }
-    void WindowChanged(HWND hwnd, win16::user::WindowChange change) override { inner_.WindowChanged(hwnd, change); }
-    void WindowRaised(HWND hwnd) override { inner_.WindowRaised(hwnd); }
-    void WindowPixelsChanged(HWND hwnd) override {
+    void WindowChanged(HWND hwnd, win16::user::WindowChange change, const win16::user::WindowLook& look) override {
+        inner_.WindowChanged(hwnd, change, look);
+    }
+    void WindowRaised(HWND hwnd, const win16::user::WindowLook& look) override { inner_.WindowRaised(hwnd, look); }
+    void WindowPixelsChanged(HWND hwnd, const win16::gdi::Surface&, const RECT&) override {
         ++pixel_notes;
         last_noted = hwnd;
-        if (win16::gdi::Surface* surface = WindowSurface(hwnd)) surface->TakeDamage();
     }
     std::string KeyCharacters(const MSG& key) override { return inner_.KeyCharacters(key); }
     void MessageBoxOpened(HWND box, const win16::user::MessageBoxRequest& r) override { inner_.MessageBoxOpened(box, r); }

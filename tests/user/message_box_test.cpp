@@ -6,6 +6,7 @@
 #include "kernel/cp932.h"
 #include "testing/program_runner.h"
 #include "user/dialogs/message_box.h"
+#include "user/input.h"
 #include "user/windows/user_system.h"
 #include "user/frame/window_surface.h"
 #include "user_fixture.h"

@@ -53,18 +53,14 @@ void ScriptedPresentation::WindowDestroyed(HWND hwnd) {
     shown_.erase(hwnd);
 }
 
-void ScriptedPresentation::WindowChanged(HWND hwnd, user::WindowChange change) {
+void ScriptedPresentation::WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook&) {
     if (change == user::WindowChange::kMenu) ++menu_redraws_[hwnd];
 }
 
 // Only the damage is copied, as a screen is only sent the damage.
-void ScriptedPresentation::WindowPixelsChanged(HWND hwnd) {
-    user::Window* w = user::FindWindowObject(hwnd);
-    if (w == nullptr || !w->surface) return;
-    const RECT damage = w->surface->TakeDamage();
+void ScriptedPresentation::WindowPixelsChanged(HWND hwnd, const gdi::Surface& drawn, const RECT& damage) {
     if (!keep_shown_) return;
     std::unique_ptr<gdi::Surface>& shown = shown_[hwnd];
-    const gdi::Surface& drawn = *w->surface;
     if (!shown) shown = std::make_unique<gdi::Surface>(drawn.Width(), drawn.Height());
     if (shown->Width() != drawn.Width() || shown->Height() != drawn.Height()) shown->Resize(drawn.Width(), drawn.Height());
     for (int y = std::max<int>(damage.top, 0); y < std::min<int>(damage.bottom, drawn.Height()); ++y)

@@ -87,9 +87,9 @@ public:
 
     // --- Presentation ----------------------------------------------------
     void WindowDestroyed(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, user::WindowChange change) override;
-    void WindowRaised(HWND hwnd) override { ++raises_[hwnd]; }
-    void WindowPixelsChanged(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook& look) override;
+    void WindowRaised(HWND hwnd, const user::WindowLook&) override { ++raises_[hwnd]; }
+    void WindowPixelsChanged(HWND hwnd, const gdi::Surface& drawn, const RECT& damage) override;
     void MessageBoxOpened(HWND box, const user::MessageBoxRequest& request) override;
     void MessageBoxClosed(HWND box, int answer) override;
     void MenuOpened(HWND menu_window, const user::MenuRequest& request) override;

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "win16/gdi.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -28,6 +31,32 @@ BOOL PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT scre
 // backend holds the next one back meanwhile, so that a menu or a move that
 // the last one started sees the next itself.
 bool ButtonInputWaiting();
+
+enum class MouseButton { kLeft, kMiddle, kRight };
+
+struct PointerState {
+    bool shift = false;
+    bool control = false;
+    bool left = false;  // buttons held, after this event
+    bool middle = false;
+    bool right = false;
+};
+
+// A press or release of a button, or a move of the pointer, over `top`,
+// the top-level window whose host window the pointer is in: `screen` in
+// Windows' screen coordinates, `time_ms` the event's time (for double
+// clicks). USER routes it as Windows did (user/windows/mouse_router.h).
+void PointerButton(HWND top, POINT screen, MouseButton button, bool down, uint32_t time_ms, const PointerState& state);
+void PointerMoved(HWND top, POINT screen, const PointerState& state);
+
+// The host (a window manager) gave a top-level window the keyboard: it
+// becomes the active window, or, disabled, brings forward the modal dialog
+// or box that disabled it.
+void ActivatedByHost(HWND hwnd);
+// The host moved a top-level window to `origin` (screen coordinates), and
+// sized it when `size` says: USER places it there, neither raising nor
+// activating it.
+void PlacedByHost(HWND hwnd, POINT origin, std::optional<SIZE> size);
 
 // The screen has gone for good (the X server ended), as the backend that
 // showed it reports: USER goes on headless with its windows as they are,

@@ -3,12 +3,14 @@
 // USER keeps every window's state itself; a backend shows it (X11), or
 // USER's own headless presentation (user/headless/) shows nothing. It is
 // told after each change and asked for the few things only the screen can
-// decide: the screen's size, how wide a title is and what a key types.
-// Calls arrive on the program's thread only, and none of them calls back
-// into USER, though a presentation with nobody at the screen (headless)
-// may hand it input from them. Input comes in through an EventSource
-// (user/event_loop.h) and user/input.h, and so does the end of the screen
-// (ScreenGone), after which USER goes on headless.
+// decide: the screen's size and what a key types. Each change comes with
+// the window as the host is to show it (a WindowLook), so that a backend
+// never looks into USER's tables. Calls arrive on the program's thread
+// only, and none of them calls back into USER, though a presentation with
+// nobody at the screen (headless) may hand it input from them. Input comes
+// in through an EventSource (user/event_loop.h) and user/input.h, and USER
+// decides what it does; so does the end of the screen (ScreenGone), after
+// which USER goes on headless.
 //
 //   surfaces:  WindowCreated/Destroyed/Changed/Raised, WindowPixelsChanged
 //   a move:    MoveByHost (a manager's own move), or PreviewPlace, PreviewShown
@@ -26,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "user/menus/popup_menu.h"
+#include "gdi/surface.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -83,6 +85,46 @@ enum class WindowChange {
     kMenu,       // its menu bar or system menu should be drawn again
 };
 
+// What a window is to the host that shows it.
+enum class WindowKind : uint8_t {
+    kUnhosted,   // a child window or the desktop: shown in another's pixels, or not at all
+    kWindow,     // a top-level window
+    kDialog,     // a dialog box: of the dialog class, or with a dialog frame
+    kIcon,       // a minimized top-level window
+    kIconTitle,  // the title beneath an icon
+};
+
+// The parts of its frame that a window draws itself.
+struct WindowFrame {
+    bool caption = false;
+    bool system_menu = false;
+    bool sizing_frame = false;
+};
+
+// A window as the host is to show it, after the change it comes with.
+struct WindowLook {
+    WindowKind kind = WindowKind::kUnhosted;
+    RECT rect{};              // screen coordinates, frame and caption included
+    std::string title;        // code page 932
+    std::string class_name;   // code page 932
+    HWND owner = 0;           // an icon title's owner is its icon
+    bool visible = false;
+    bool popup = false;       // WS_POPUP
+    bool topmost = false;
+    bool modal = false;       // owned, and its owner disabled meanwhile
+    WindowFrame frame;
+    // The window's pixels, whole, while it is visible: its own surface,
+    // which lasts as long as the window.
+    const gdi::Surface* pixels = nullptr;
+};
+
+// What a backend is told of an open menu, to report or answer it.
+struct MenuRequest {
+    HWND owner = 0;  // the window whose menu it is
+    HMENU menu = 0;
+    POINT at{};      // where it was asked for, screen coordinates
+};
+
 // What a program asked MessageBox for.
 struct MessageBoxRequest {
     HWND owner = 0;
@@ -96,18 +138,19 @@ public:
     virtual ~Presentation() = default;
 
     virtual ScreenSize Screen() const = 0;
-    // The size of the icon title window that shows `text` (code page 932).
-    virtual ScreenSize IconTitleSize(std::string_view text) const = 0;
+    // The size of the icon title window that shows `text` (code page 932):
+    // by default as USER draws it, in its own icon title font.
+    virtual ScreenSize IconTitleSize(std::string_view text) const;
 
-    virtual void WindowCreated(HWND hwnd) = 0;
+    virtual void WindowCreated(HWND hwnd, const WindowLook& look) = 0;
     virtual void WindowDestroyed(HWND hwnd) = 0;
-    virtual void WindowChanged(HWND hwnd, WindowChange change) = 0;
+    virtual void WindowChanged(HWND hwnd, WindowChange change, const WindowLook& look) = 0;
     // A request to bring the window to the top; told even when it already is
     // on top of this program's windows, since other programs' may cover it.
-    virtual void WindowRaised(HWND hwnd) = 0;
-    // A top-level window's surface (user/window_surface.h) has new pixels
-    // where its damage says; a backend that shows nothing ignores it.
-    virtual void WindowPixelsChanged(HWND hwnd) {}
+    virtual void WindowRaised(HWND hwnd, const WindowLook& look) = 0;
+    // A top-level window has new pixels in `damage` (surface pixels); a
+    // backend that shows nothing ignores them.
+    virtual void WindowPixelsChanged(HWND hwnd, const gdi::Surface& pixels, const RECT& damage) {}
 
     // The characters (code page 932) that a WM_KEYDOWN or WM_SYSKEYDOWN
     // types, for TranslateMessage; empty for none.

@@ -6,19 +6,17 @@
 
 #include "backend/x11/window_hints.h"
 #include "backend/x11/x11_connection.h"
-#include "user/windows/context.h"
-#include "user/frame/metrics.h"
-#include "user/windows/window_ops.h"
+#include "user/presentation.h"
 
 namespace win16::x11 {
 
-inline WindowRole RoleOf(const user::Window& w) {
-    if (user::IsIconTitleWindow(w.handle)) return WindowRole::kIconTitle;
-    if (w.Minimized()) return WindowRole::kIcon;
-    const bool dialog = (w.window_class != nullptr && w.window_class->name == "#32770") || (w.ex_style & WS_EX_DLGMODALFRAME);
+inline WindowRole RoleOf(const user::WindowLook& look) {
+    if (look.kind == user::WindowKind::kIconTitle) return WindowRole::kIconTitle;
+    if (look.kind == user::WindowKind::kIcon) return WindowRole::kIcon;
+    const bool dialog = look.kind == user::WindowKind::kDialog;
     // Without a caption there is nothing for the window manager to frame.
-    if ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION) return dialog ? WindowRole::kBareDialog : WindowRole::kPopup;
-    if (dialog || w.owner != 0) return WindowRole::kDialog;
+    if (look.popup && !look.frame.caption) return dialog ? WindowRole::kBareDialog : WindowRole::kPopup;
+    if (dialog || look.owner != 0) return WindowRole::kDialog;
     return WindowRole::kNormal;
 }
 

@@ -25,7 +25,6 @@ public:
 
     Window Id() const { return window_; }
     const WindowHints& Hints() const { return hints_; }
-    const ScreenMapping& Mapping() const { return mapping_; }
 
     // Takes the input context made for this window (nullptr: none), in
     // place of the one it had.

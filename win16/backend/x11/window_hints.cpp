@@ -50,7 +50,6 @@ void SetTextProperty(X11Connection& x, Window window, ::Atom property, const std
         case WindowRole::kIconTitle: return a.type_utility;
         case WindowRole::kDialog:
         case WindowRole::kBareDialog: return a.type_dialog;
-        case WindowRole::kMenu: return a.type_popup_menu;
         case WindowRole::kNormal:
         case WindowRole::kPopup: return a.type_normal;
     }

@@ -17,8 +17,7 @@ enum class WindowRole {
     kDialog,      // owned or modal: transient for its owner, not resizable
     kBareDialog,  // a dialog without a caption, otherwise a dialog
     kNormal,      // any other top-level window
-    kPopup,       // a window without caption that pops up (a drop-down list): the window manager leaves it alone
-    kMenu,        // the system's pop-up menu
+    kPopup,       // a window without caption that pops up (a drop-down list, a menu): the window manager leaves it alone
 };
 
 constexpr bool IsDialogRole(WindowRole role) {
@@ -27,10 +26,10 @@ constexpr bool IsDialogRole(WindowRole role) {
 constexpr bool IsIconRole(WindowRole role) { return role == WindowRole::kIcon || role == WindowRole::kIconTitle; }
 // The icon and its title are desktop objects, placed and sized by the
 // program alone: a manager would float a window of its own at its minimum
-// size, tile it, move it without its title or list it. Popups and menus
-// bypass the manager as everywhere in X.
+// size, tile it, move it without its title or list it. Popups (menus
+// among them) bypass the manager as everywhere in X.
 constexpr bool OverridesRedirect(WindowRole role) {
-    return IsIconRole(role) || role == WindowRole::kPopup || role == WindowRole::kMenu;
+    return IsIconRole(role) || role == WindowRole::kPopup;
 }
 // Dialogs and framed windows are the manager's only under one that speaks
 // EWMH; elsewhere (twm) it would put a title bar of its own above the

@@ -39,7 +39,6 @@ constexpr AtomName kAtomNames[] = {
     {&Atoms::type_normal, "_NET_WM_WINDOW_TYPE_NORMAL"},
     {&Atoms::type_dialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
     {&Atoms::type_utility, "_NET_WM_WINDOW_TYPE_UTILITY"},
-    {&Atoms::type_popup_menu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
     {&Atoms::net_wm_state, "_NET_WM_STATE"},
     {&Atoms::state_skip_taskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
     {&Atoms::state_skip_pager, "_NET_WM_STATE_SKIP_PAGER"},

@@ -2,9 +2,10 @@
 // window manager's requests, turned into what USER knows.
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include "backend/x11/host_placement.h"
 #include "backend/x11/x11_presentation.h"
-#include "user/windows/context.h"
 #include "user/input.h"
 
 namespace win16::x11 {
@@ -57,10 +58,6 @@ void X11Presentation::Dispatch(short) {
 }
 
 void X11Presentation::Handle(XEvent& event) {
-    RouteToWindows(event);
-}
-
-void X11Presentation::RouteToWindows(XEvent& event) {
     const auto it = windows_.find(event.xany.window);
     HostWindow* host = it == windows_.end() ? nullptr : Host(it->second);
     switch (event.type) {
@@ -143,8 +140,8 @@ void X11Presentation::HandleButton(XButtonEvent& e) {
     const user::MouseButton button = e.button == Button1 ? user::MouseButton::kLeft : e.button == Button3 ? user::MouseButton::kRight
                                                                                                : user::MouseButton::kMiddle;
     const bool press = e.type == ButtonPress;
-    user::Ctx().mouse.Button(it->second, mapping_.FromRoot(e.x_root, e.y_root), button, press, static_cast<uint32_t>(e.time),
-                   StateOf(e.state, static_cast<int>(e.button), press));
+    user::PointerButton(it->second, mapping_.FromRoot(e.x_root, e.y_root), button, press, static_cast<uint32_t>(e.time),
+                        StateOf(e.state, static_cast<int>(e.button), press));
 }
 
 void X11Presentation::HandleMotion(XMotionEvent& e) {
@@ -153,7 +150,7 @@ void X11Presentation::HandleMotion(XMotionEvent& e) {
     while (XCheckTypedWindowEvent(x_->Dpy(), e.window, MotionNotify, &later)) e = later.xmotion;
     const auto it = windows_.find(e.window);
     if (it == windows_.end()) return;
-    user::Ctx().mouse.Motion(it->second, mapping_.FromRoot(e.x_root, e.y_root), StateOf(e.state, 0, false));
+    user::PointerMoved(it->second, mapping_.FromRoot(e.x_root, e.y_root), StateOf(e.state, 0, false));
 }
 
 // A window manager that moved or sized a window says so; USER follows.
@@ -172,14 +169,10 @@ void X11Presentation::HandleConfigure(XConfigureEvent& e) {
     const bool moved = (root.x != host->Position().x || root.y != host->Position().y) && !host->TakeEchoOf(root);
     const bool resized = host->Hints().resizable && (e.width != host->Size().cx || e.height != host->Size().cy);
     if (!moved && !resized) return;
-    const HWND hwnd = it->second;
-    const user::Window* w = user::FindWindowObject(hwnd);
-    if (w == nullptr) return;
-    const POINT origin = mapping_.FromRoot(root.x, root.y);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    if (!resized) flags |= SWP_NOSIZE;
+    std::optional<SIZE> size;
+    if (resized) size = SIZE{e.width / mapping_.scale, e.height / mapping_.scale};
     following_server_ = true;
-    SetWindowPos(hwnd, 0, origin.x, origin.y, e.width / mapping_.scale, e.height / mapping_.scale, flags);
+    user::PlacedByHost(it->second, mapping_.FromRoot(root.x, root.y), size);
     following_server_ = false;
 }
 
@@ -197,13 +190,7 @@ void X11Presentation::HandleFocus(XFocusChangeEvent& e) {
     x_focus_ = e.window;
     user::KeyboardHeld(true);
     if (host->InputContext() != nullptr) XSetICFocus(host->InputContext());
-    const HWND hwnd = it->second;
-    if (!host->Hints().takes_focus || hwnd == GetActiveWindow()) return;
-    if (IsWindowEnabled(hwnd)) {
-        SetActiveWindow(hwnd);
-    } else {
-        user::BringModalForward(hwnd);
-    }
+    if (host->Hints().takes_focus) user::ActivatedByHost(it->second);
 }
 
 // The keyboard moving from one window of the program to another leaves

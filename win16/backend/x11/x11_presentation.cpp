@@ -16,18 +16,19 @@
 #include "gdi/display.h"
 #include "kernel/cp932.h"
 #include "kernel/module_state.h"
-#include "user/windows/context.h"
-#include "user/frame/icon_title_look.h"
 #include "user/input.h"
-#include "user/frame/metrics.h"
-#include "user/windows/window_ops.h"
-#include "user/frame/window_surface.h"
 
 namespace win16::x11 {
 namespace {
 
 constexpr int kManagerRetries = 20;
 constexpr std::chrono::milliseconds kManagerRetryDelay(250);
+
+// A new X window, or one of a new size, starts blank: it is given all of
+// the window's pixels.
+void ShowWhole(HostWindow& host, const user::WindowLook& look) {
+    if (look.pixels != nullptr) host.Show(*look.pixels, look.pixels->Bounds());
+}
 
 }  // namespace
 
@@ -86,11 +87,6 @@ X11Presentation::~X11Presentation() {
     hosts_.clear();
 }
 
-user::ScreenSize X11Presentation::IconTitleSize(std::string_view text) const {
-    const SIZE size = user::IconTitleExtent(text);
-    return user::ScreenSize{size.cx, size.cy};
-}
-
 // --- Hosting windows -------------------------------------------------------
 
 HostWindow* X11Presentation::Host(HWND hwnd) const {
@@ -98,49 +94,57 @@ HostWindow* X11Presentation::Host(HWND hwnd) const {
     return it == hosts_.end() ? nullptr : it->second.get();
 }
 
+// Every top-level window's look is kept, hidden or not, so that its X
+// window can be made again (for a new window manager) as it last was.
+void X11Presentation::Remember(HWND hwnd, const user::WindowLook& look) {
+    if (look.kind != user::WindowKind::kUnhosted) looks_[hwnd] = look;
+}
+
+const user::WindowLook* X11Presentation::Look(HWND hwnd) const {
+    const auto it = looks_.find(hwnd);
+    return it == looks_.end() ? nullptr : &it->second;
+}
+
+HWND X11Presentation::TitleOf(HWND icon) const {
+    for (const auto& [hwnd, look] : looks_) {
+        if (look.kind == user::WindowKind::kIconTitle && look.owner == icon) return hwnd;
+    }
+    return 0;
+}
+
 Window X11Presentation::HostOf(HWND hwnd) const {
     const HostWindow* host = Host(hwnd);
     return host != nullptr ? host->Id() : None;
 }
 
-WindowHints X11Presentation::HintsFor(HWND hwnd, WindowRole role) const {
-    const user::Window& w = *user::FindWindowObject(hwnd);
+WindowHints X11Presentation::HintsFor(const user::WindowLook& look, WindowRole role) const {
     WindowHints hints;
     hints.role = role;
-    hints.title = cp932::ToUtf8(w.text);
+    hints.title = cp932::ToUtf8(look.title);
     hints.res_name = kernel::ModuleName();
-    hints.res_class = w.window_class != nullptr ? cp932::ToUtf8(w.window_class->name) : std::string();
-    if (IsDialogRole(role) && w.owner != 0) {
-        if (const HostWindow* owner = Host(w.owner)) hints.transient_for = owner->Id();
-        hints.modal = !IsWindowEnabled(w.owner);
+    hints.res_class = cp932::ToUtf8(look.class_name);
+    if (IsDialogRole(role) && look.owner != 0) {
+        if (const HostWindow* owner = Host(look.owner)) hints.transient_for = owner->Id();
+        hints.modal = look.modal;
     }
-    hints.resizable = role == WindowRole::kNormal && (w.style & WS_THICKFRAME);
+    hints.resizable = role == WindowRole::kNormal && look.frame.sizing_frame;
     // A manager that speaks EWMH honours the Motif hints and leaves the
     // windows' own frames alone; others (twm) would put a frame of theirs
     // around each. Where none runs at all it makes no difference.
     hints.unmanaged = OverridesRedirect(role) || !AskManager(*x_).ewmh;
-    hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || (w.style & WS_CAPTION) == WS_CAPTION);
+    hints.functions.move = role != WindowRole::kIconTitle && (IsIconRole(role) || look.frame.caption);
     hints.functions.resize = hints.resizable;
-    hints.functions.close = role == WindowRole::kIcon || (w.style & WS_SYSMENU);
-    hints.topmost = w.Topmost();
+    hints.functions.close = role == WindowRole::kIcon || look.frame.system_menu;
+    hints.topmost = look.topmost;
     hints.takes_focus = IsDialogRole(role) || role == WindowRole::kNormal;
-    hints.position = mapping_.ToRoot(POINT{w.rect.left, w.rect.top});
-    hints.size = DeviceSize(w.rect, mapping_);
+    hints.position = mapping_.ToRoot(POINT{look.rect.left, look.rect.top});
+    hints.size = DeviceSize(look.rect, mapping_);
     return hints;
 }
 
-void X11Presentation::LoadWholeSurface(HWND hwnd, HostWindow& host) {
-    const user::Window* w = user::FindWindowObject(hwnd);
-    gdi::Surface* surface = user::WindowSurface(hwnd);
-    if (w == nullptr || surface == nullptr) return;
-    surface->TakeDamage();
-    host.Show(*surface, surface->Bounds());
-}
-
-void X11Presentation::ShowHost(HWND hwnd) {
-    const user::Window* w = user::FindWindowObject(hwnd);
-    if (w == nullptr || w->IsChild() || hwnd == user::Ctx().desktop) return;
-    const WindowRole role = RoleOf(*w);
+void X11Presentation::ShowHost(HWND hwnd, const user::WindowLook& look) {
+    if (look.kind == user::WindowKind::kUnhosted) return;
+    const WindowRole role = RoleOf(look);
     HostWindow* host = Host(hwnd);
     if (host != nullptr && host->Hints().role != role) {
         windows_.erase(host->Id());
@@ -148,15 +152,15 @@ void X11Presentation::ShowHost(HWND hwnd) {
         host = nullptr;
     }
     if (host == nullptr) {
-        auto made = std::make_unique<HostWindow>(*x_, HintsFor(hwnd, role), mapping_);
+        auto made = std::make_unique<HostWindow>(*x_, HintsFor(look, role), mapping_);
         host = made.get();
         windows_[host->Id()] = hwnd;
         hosts_[hwnd] = std::move(made);
         FollowCaret(hwnd);
     } else {
-        PlaceHost(hwnd);
+        PlaceHost(hwnd, look);
     }
-    LoadWholeSurface(hwnd, *host);
+    ShowWhole(*host, look);
     // USER activates a window it shows only after this: what decides is
     // whether the user's own action brings it up.
     const bool by_user = MayTakeKeyboard();
@@ -191,12 +195,11 @@ void X11Presentation::NoteUserInput(unsigned long x_time) {
     launched_by_user_ = false;
 }
 
-void X11Presentation::PlaceHost(HWND hwnd) {
+void X11Presentation::PlaceHost(HWND hwnd, const user::WindowLook& look) {
     HostWindow* host = Host(hwnd);
-    const user::Window* w = user::FindWindowObject(hwnd);
-    if (host == nullptr || w == nullptr) return;
-    const POINT root = mapping_.ToRoot(POINT{w->rect.left, w->rect.top});
-    const SIZE device = DeviceSize(w->rect, mapping_);
+    if (host == nullptr) return;
+    const POINT root = mapping_.ToRoot(POINT{look.rect.left, look.rect.top});
+    const SIZE device = DeviceSize(look.rect, mapping_);
     if (following_server_) {
         // The window manager moved it already.
         host->NotePosition(root);
@@ -204,7 +207,7 @@ void X11Presentation::PlaceHost(HWND hwnd) {
     }
     const bool resized = device.cx != host->Size().cx || device.cy != host->Size().cy;
     host->Place(root, device);
-    if (resized) LoadWholeSurface(hwnd, *host);
+    if (resized) ShowWhole(*host, look);
 }
 
 // A minimized window becomes an icon, a restored one a framed window
@@ -214,7 +217,7 @@ void X11Presentation::Replace(HWND hwnd) {
     if (host == nullptr) return;
     windows_.erase(host->Id());
     hosts_.erase(hwnd);
-    if (IsWindowVisible(hwnd)) ShowHost(hwnd);
+    if (const user::WindowLook* look = Look(hwnd); look != nullptr && look->visible) ShowHost(hwnd, *look);
 }
 
 // A window is made for the manager there is when it is made. One that
@@ -254,12 +257,12 @@ void X11Presentation::KeepIconsInWorkArea() {
     const RECT work = x_->WorkArea();
     std::vector<std::pair<HWND, POINT>> moves;
     for (const auto& [hwnd, host] : hosts_) {
-        const user::Window* w = user::FindWindowObject(hwnd);
-        if (host->Hints().role != WindowRole::kIcon || !host->Mapped() || w == nullptr) continue;
-        const POINT top_left = mapping_.ToRoot(POINT{w->rect.left, w->rect.top});
-        const POINT bottom_right = mapping_.ToRoot(POINT{w->rect.right, w->rect.bottom});
+        const user::WindowLook* icon = Look(hwnd);
+        if (host->Hints().role != WindowRole::kIcon || !host->Mapped() || icon == nullptr) continue;
+        const POINT top_left = mapping_.ToRoot(POINT{icon->rect.left, icon->rect.top});
+        const POINT bottom_right = mapping_.ToRoot(POINT{icon->rect.right, icon->rect.bottom});
         int bottom = bottom_right.y;
-        if (const user::Window* title = user::FindWindowObject(w->icon_title); title != nullptr && title->Visible()) {
+        if (const user::WindowLook* title = Look(TitleOf(hwnd)); title != nullptr && title->visible) {
             bottom = std::max(bottom, mapping_.ToRoot(POINT{title->rect.right, title->rect.bottom}).y);
         }
         int dx = 0, dy = 0;
@@ -271,16 +274,7 @@ void X11Presentation::KeepIconsInWorkArea() {
         const POINT to = mapping_.FromRoot(top_left.x + dx, top_left.y + dy);
         moves.emplace_back(hwnd, to);
     }
-    for (const auto& [hwnd, to] : moves) SetWindowPos(hwnd, 0, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void X11Presentation::SetHostShown(HWND hwnd, bool shown) {
-    HostWindow* host = Host(hwnd);
-    if (shown && IsWindowVisible(hwnd)) {
-        ShowHost(hwnd);
-    } else if (!shown && host != nullptr) {
-        host->Withdraw();
-    }
+    for (const auto& [hwnd, to] : moves) user::PlacedByHost(hwnd, to, std::nullopt);
 }
 
 // A window that does not take the keyboard by itself (an icon) still takes
@@ -320,28 +314,29 @@ void X11Presentation::WindowDestroyed(HWND hwnd) {
     }
     if (focus_when_mapped_ == hwnd) focus_when_mapped_.reset();
     carets_.erase(hwnd);
+    looks_.erase(hwnd);
 }
 
-void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {
-    const user::Window* w = user::FindWindowObject(hwnd);
+void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook& look) {
+    Remember(hwnd, look);
     HostWindow* host = Host(hwnd);
     switch (change) {
         case user::WindowChange::kShown:
-            ShowHost(hwnd);
+            ShowHost(hwnd, look);
             break;
         case user::WindowChange::kHidden:
             if (host != nullptr) host->Withdraw();
             break;
         case user::WindowChange::kPlacement:
-            if (host == nullptr || w == nullptr) break;
-            if (RoleOf(*w) != host->Hints().role) {
+            if (host == nullptr) break;
+            if (RoleOf(look) != host->Hints().role) {
                 Replace(hwnd);
             } else {
-                PlaceHost(hwnd);
+                PlaceHost(hwnd, look);
             }
             break;
         case user::WindowChange::kTitle:
-            if (host != nullptr && w != nullptr) host->SetTitle(cp932::ToUtf8(w->text));
+            if (host != nullptr) host->SetTitle(cp932::ToUtf8(look.title));
             break;
         case user::WindowChange::kEnabled:
         case user::WindowChange::kMenu:
@@ -349,25 +344,22 @@ void X11Presentation::WindowChanged(HWND hwnd, user::WindowChange change) {
     }
 }
 
-void X11Presentation::WindowRaised(HWND hwnd) {
+void X11Presentation::WindowRaised(HWND hwnd, const user::WindowLook& look) {
+    Remember(hwnd, look);
     HostWindow* host = Host(hwnd);
-    const user::Window* w = user::FindWindowObject(hwnd);
-    if (host == nullptr || w == nullptr) return;
+    if (host == nullptr) return;
     RestoreIconified();
-    host->SetTopmost(w->Topmost());
+    host->SetTopmost(look.topmost);
     if (host->Mapped()) host->Raise();
     // The title stays above its icon.
-    if (HostWindow* title = Host(w->icon_title); title != nullptr && title->Mapped()) title->Raise();
+    if (HostWindow* title = Host(TitleOf(hwnd)); title != nullptr && title->Mapped()) title->Raise();
     if (hwnd == GetActiveWindow() && MayTakeKeyboard()) FocusHost(hwnd);
 }
 
-void X11Presentation::WindowPixelsChanged(HWND hwnd) {
-    const user::Window* w = user::FindWindowObject(hwnd);
-    if (w == nullptr || !w->surface) return;
-    const RECT damage = w->surface->TakeDamage();
+void X11Presentation::WindowPixelsChanged(HWND hwnd, const gdi::Surface& pixels, const RECT& damage) {
     HostWindow* host = Host(hwnd);
     if (host == nullptr) return;
-    host->Show(*w->surface, damage);
+    host->Show(pixels, damage);
 }
 
 // Both grabs want the window on the screen, so they may wait for its
@@ -404,7 +396,13 @@ void X11Presentation::PreviewPlace(HWND hwnd, POINT origin) {
 }
 
 void X11Presentation::PreviewShown(HWND hwnd, bool shown) {
-    SetHostShown(hwnd, shown);
+    HostWindow* host = Host(hwnd);
+    const user::WindowLook* look = Look(hwnd);
+    if (shown && look != nullptr && look->visible) {
+        ShowHost(hwnd, *look);
+    } else if (!shown && host != nullptr) {
+        host->Withdraw();
+    }
 }
 
 bool X11Presentation::MoveByHost(HWND hwnd) { return HandToManager(hwnd, kManagerMove); }
@@ -419,7 +417,8 @@ bool X11Presentation::SizeByHost(HWND hwnd, UINT edge) {
 // apply); an icon keeps USER's own loop, which tells a click from a drag.
 bool X11Presentation::HandToManager(HWND hwnd, long direction) {
     const HostWindow* host = Host(hwnd);
-    if (host == nullptr || host->Hints().unmanaged || IsIconic(hwnd) || !AskManager(*x_).move_request) {
+    if (host == nullptr || host->Hints().unmanaged || host->Hints().role == WindowRole::kIcon ||
+        !AskManager(*x_).move_request) {
         return false;
     }
     Window child = None;

@@ -34,12 +34,11 @@ public:
 
     // --- Presentation ----------------------------------------------------
     user::ScreenSize Screen() const override { return screen_; }
-    user::ScreenSize IconTitleSize(std::string_view text) const override;
-    void WindowCreated(HWND) override {}
+    void WindowCreated(HWND hwnd, const user::WindowLook& look) override { Remember(hwnd, look); }
     void WindowDestroyed(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, user::WindowChange change) override;
-    void WindowRaised(HWND hwnd) override;
-    void WindowPixelsChanged(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, user::WindowChange change, const user::WindowLook& look) override;
+    void WindowRaised(HWND hwnd, const user::WindowLook& look) override;
+    void WindowPixelsChanged(HWND hwnd, const gdi::Surface& pixels, const RECT& damage) override;
     std::string KeyCharacters(const MSG& key_message) override;
     void HoldPointer(HWND hwnd) override;
     void ReleasePointer() override;
@@ -68,9 +67,6 @@ public:
     // The X window that shows `hwnd`; None when it has none.
     Window HostOf(HWND hwnd) const;
     HostWindow* HostWindowOf(HWND hwnd) const { return Host(hwnd); }
-    // Takes a visible window's X window off the screen for a while (an
-    // icon's title during a drag), or puts it back.
-    void SetHostShown(HWND hwnd, bool shown);
 
 private:
     struct Typed {
@@ -81,15 +77,17 @@ private:
 
     X11Presentation(std::unique_ptr<X11Connection> x, int scale);
 
-    void ShowHost(HWND hwnd);
+    void Remember(HWND hwnd, const user::WindowLook& look);
+    const user::WindowLook* Look(HWND hwnd) const;
+    HWND TitleOf(HWND icon) const;
+    void ShowHost(HWND hwnd, const user::WindowLook& look);
     HostWindow* Host(HWND hwnd) const;
     void Replace(HWND hwnd);
     void ManagerChanged();
     void FollowManager();
     void KeepIconsInWorkArea();
-    void PlaceHost(HWND hwnd);
-    void LoadWholeSurface(HWND hwnd, HostWindow& host);
-    WindowHints HintsFor(HWND hwnd, WindowRole role) const;
+    void PlaceHost(HWND hwnd, const user::WindowLook& look);
+    WindowHints HintsFor(const user::WindowLook& look, WindowRole role) const;
     void FocusHost(HWND hwnd, bool clicked = false);
     bool MayTakeKeyboard();
     void NoteUserInput(unsigned long x_time);
@@ -110,7 +108,6 @@ private:
     void RememberTyped(WPARAM vk, LPARAM lparam, const std::string& utf8);
     void FollowCaret(HWND hwnd);
     void HandleConnectionLost();
-    void RouteToWindows(XEvent& event);
     void GrabForHolder();
 
     std::unique_ptr<X11Connection> x_;
@@ -118,6 +115,8 @@ private:
     user::ScreenSize screen_{};
     TextInput text_;
     std::unordered_map<HWND, user::TextCaret> carets_;  // of the windows whose text field has the keyboard
+    // The last look of each top-level window, as USER told it.
+    std::unordered_map<HWND, user::WindowLook> looks_;
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> hosts_;
     std::unordered_map<Window, HWND> windows_;
     HWND pointer_holder_ = 0;  // the window that HoldPointer gave every event

@@ -4,6 +4,7 @@
 
 #include "user/windows/context.h"
 #include "user/dialogs/dialog_state.h"
+#include "user/windows/window_look.h"
 #include "user/windows/window_ops.h"
 
 namespace win16::user {
@@ -36,9 +37,9 @@ void RaiseTopLevel(HWND hwnd) {
     if (w == nullptr) return;
     const std::vector<HWND> newer = NewerModals(*w);
     Ctx().windows.Restack(hwnd, newer.empty() ? HWND_TOP : newer.back());
-    Screen().WindowRaised(hwnd);
+    Screen().WindowRaised(hwnd, LookOf(hwnd));
     // The screen raised it over them too: they go back on top, lowest first.
-    for (auto it = newer.rbegin(); it != newer.rend(); ++it) Screen().WindowRaised(*it);
+    for (auto it = newer.rbegin(); it != newer.rend(); ++it) Screen().WindowRaised(*it, LookOf(*it));
 }
 
 }  // namespace win16::user

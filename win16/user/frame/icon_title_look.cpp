@@ -7,6 +7,7 @@
 #include "user/frame/system_colors.h"
 #include "user/frame/text_layout.h"
 #include "user/frame/window_dc.h"
+#include "user/presentation.h"
 
 namespace win16::user {
 namespace {
@@ -71,6 +72,11 @@ SIZE IconTitleExtent(std::string_view text) {
     const SIZE fitted = FittedTextSize(screen.Get(), text, kTextFormat, kWrapWidth);
     const int lines = std::clamp((fitted.cy + line - 1) / line, 1, kIconTitleMaxLines);
     return SIZE{std::max<int>(fitted.cx, 1) + 2 * kPadX, lines * line + 2 * kPadY};
+}
+
+ScreenSize Presentation::IconTitleSize(std::string_view text) const {
+    const SIZE size = IconTitleExtent(text);
+    return ScreenSize{size.cx, size.cy};
 }
 
 void PaintIconTitle(HWND title) {

@@ -58,7 +58,8 @@ std::optional<SurfacePlace> LocateInSurface(HWND hwnd) {
 void PresentSurfaceOf(HWND top_level) {
     const Window* w = FindWindowObject(top_level);
     if (w == nullptr || !w->surface || !w->surface->Damaged()) return;
-    Screen().WindowPixelsChanged(top_level);
+    const RECT damage = w->surface->TakeDamage();
+    Screen().WindowPixelsChanged(top_level, *w->surface, damage);
 }
 
 }  // namespace win16::user

@@ -29,8 +29,8 @@ gdi::Surface* WindowSurface(HWND top_level);
 // Where `hwnd` draws; none for an unknown window.
 std::optional<SurfacePlace> LocateInSurface(HWND hwnd);
 
-// Tells the presentation that the top-level window's surface has new
-// pixels, if it has any.
+// Hands the presentation the top-level window's new pixels, if it has
+// any, and forgets their damage.
 void PresentSurfaceOf(HWND top_level);
 
 }  // namespace win16::user

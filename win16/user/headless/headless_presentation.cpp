@@ -7,6 +7,7 @@
 #include "kernel/cp932.h"
 #include "user/dialogs/message_box.h"
 #include "user/input.h"
+#include "user/menus/popup_menu.h"
 #include "user/windows/context.h"
 
 namespace win16::user {
@@ -38,12 +39,6 @@ HeadlessPresentation::HeadlessPresentation(ScreenSize screen) : screen_(screen) 
 
 ScreenSize HeadlessPresentation::IconTitleSize(std::string_view text) const {
     return ScreenSize{static_cast<int>(text.size()) * kTitleCharWidth + 4, kTitleHeight};
-}
-
-// Nothing shows the pixels: the damage is only taken, as a screen takes it.
-void HeadlessPresentation::WindowPixelsChanged(HWND hwnd) {
-    Window* w = FindWindowObject(hwnd);
-    if (w != nullptr && w->surface) w->surface->TakeDamage();
 }
 
 std::string HeadlessPresentation::KeyCharacters(const MSG& key_message) { return PlainKeyCharacters(key_message.wParam); }

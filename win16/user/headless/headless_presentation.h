@@ -20,11 +20,10 @@ public:
 
     ScreenSize Screen() const override { return screen_; }
     ScreenSize IconTitleSize(std::string_view text) const override;
-    void WindowCreated(HWND) override {}
+    void WindowCreated(HWND, const WindowLook&) override {}
     void WindowDestroyed(HWND) override {}
-    void WindowChanged(HWND, WindowChange) override {}
-    void WindowRaised(HWND) override {}
-    void WindowPixelsChanged(HWND hwnd) override;
+    void WindowChanged(HWND, WindowChange, const WindowLook&) override {}
+    void WindowRaised(HWND, const WindowLook&) override {}
     std::string KeyCharacters(const MSG& key_message) override;
     void MessageBoxOpened(HWND box, const MessageBoxRequest& request) override;
     void MenuOpened(HWND menu_window, const MenuRequest& request) override;

@@ -1,6 +1,7 @@
 // The menu functions over the menu table.
 #include "user/windows/context.h"
 #include "user/frame/text.h"
+#include "user/windows/window_look.h"
 
 namespace win16::user {
 namespace {
@@ -66,7 +67,7 @@ BOOL SetMenu(HWND hwnd, HMENU hmenu) {
     Window* w = FindWindowObject(hwnd);
     if (w == nullptr || w->IsChild() || (hmenu != 0 && !IsMenu(hmenu))) return FALSE;
     w->id_or_menu = hmenu;
-    Screen().WindowChanged(hwnd, WindowChange::kMenu);
+    Screen().WindowChanged(hwnd, WindowChange::kMenu, LookOf(hwnd));
     return TRUE;
 }
 
@@ -76,7 +77,7 @@ HMENU GetSubMenu(HMENU hmenu, int nPos) {
 }
 
 void DrawMenuBar(HWND hwnd) {
-    if (IsLocalWindow(hwnd)) Screen().WindowChanged(hwnd, WindowChange::kMenu);
+    if (IsLocalWindow(hwnd)) Screen().WindowChanged(hwnd, WindowChange::kMenu, LookOf(hwnd));
 }
 
 BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpNewItem) {

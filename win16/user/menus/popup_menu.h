@@ -9,13 +9,6 @@
 
 namespace win16::user {
 
-// What a backend is told of an open menu, to report or answer it.
-struct MenuRequest {
-    HWND owner = 0;  // the window whose menu it is
-    HMENU menu = 0;
-    POINT at{};      // where it was asked for, screen coordinates
-};
-
 // How a menu was asked for: opened from the keyboard, its first item is lit
 // so that Enter chooses it.
 enum class MenuOpening { kByMouse, kByKeyboard };

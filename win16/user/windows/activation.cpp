@@ -1,6 +1,7 @@
 // The active window, the focus, and enabled windows.
 #include "user/windows/context.h"
 #include "user/input.h"
+#include "user/windows/window_look.h"
 #include "user/windows/window_ops.h"
 
 namespace win16::user {
@@ -160,7 +161,7 @@ BOOL EnableWindow(HWND hwnd, BOOL fEnable) {
     } else {
         return was_disabled;
     }
-    Screen().WindowChanged(hwnd, WindowChange::kEnabled);
+    Screen().WindowChanged(hwnd, WindowChange::kEnabled, LookOf(hwnd));
     SendMessage(hwnd, WM_ENABLE, fEnable ? TRUE : FALSE, 0);
     return was_disabled;
 }

@@ -4,6 +4,7 @@
 #include "user/windows/context.h"
 #include "user/frame/metrics.h"
 #include "user/windows/remote_windows.h"
+#include "user/windows/window_look.h"
 #include "user/windows/window_ops.h"
 #include "win16/kernel.h"
 
@@ -123,7 +124,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     const HWND hwnd = ctx.windows.Add(NewWindow(*cls, dwExStyle, dwStyle, placed, hwndParent, hmenu, hinst));
     if (hwnd == 0) return 0;
     ++cls->windows;
-    ctx.presentation->WindowCreated(hwnd);
+    ctx.presentation->WindowCreated(hwnd, LookOf(hwnd));
 
     CREATESTRUCT cs{lpvParam, hinst, hmenu, hwndParent, placed.bottom - placed.top, placed.right - placed.left,
                     placed.top, placed.left, static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
@@ -166,7 +167,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if ((w = FindWindowObject(hwnd)) == nullptr) return TRUE;
     if (w->Visible()) {
         w->style &= ~WS_VISIBLE;
-        ctx.presentation->WindowChanged(hwnd, WindowChange::kHidden);
+        ctx.presentation->WindowChanged(hwnd, WindowChange::kHidden, LookOf(hwnd));
     }
     if (ctx.activation.active == hwnd) ActivateNextAfter(hwnd);
     ReleaseFocusFrom(hwnd);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "user/input.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -16,16 +17,6 @@ namespace win16::user {
 // Activates the enabled window that `disabled` owns (its modal dialog or
 // box), or the innermost open box of the task.
 void BringModalForward(HWND disabled);
-
-enum class MouseButton { kLeft, kMiddle, kRight };
-
-struct PointerState {
-    bool shift = false;
-    bool control = false;
-    bool left = false;  // buttons held, after this event
-    bool middle = false;
-    bool right = false;
-};
 
 // The last press of the left button, for a move that starts with it.
 struct PressRecord {

@@ -1,6 +1,7 @@
 // Where windows are: SetWindowPos and its relatives, and the rectangles.
 #include "user/windows/context.h"
 #include "user/frame/metrics.h"
+#include "user/windows/window_look.h"
 #include "user/windows/window_ops.h"
 
 namespace win16::user {
@@ -34,7 +35,7 @@ void Restack(Window& w, HWND insert_after) {
         return;
     }
     Ctx().windows.Restack(w.handle, insert_after);
-    if (RaisesToTop(insert_after)) Screen().WindowRaised(w.handle);
+    if (RaisesToTop(insert_after)) Screen().WindowRaised(w.handle, LookOf(w.handle));
 }
 
 // Shows or hides per SWP_SHOWWINDOW / SWP_HIDEWINDOW; the change, if any.
@@ -71,8 +72,8 @@ PosChange ApplyPlacement(Window& w, const WINDOWPOS& wp) {
     }
     if (!(wp.flags & SWP_NOZORDER)) Restack(w, wp.hwndInsertAfter);
     change.shown = ApplyVisibility(w, wp.flags);
-    if (change.moved || change.sized) Screen().WindowChanged(w.handle, WindowChange::kPlacement);
-    if (change.shown) Screen().WindowChanged(w.handle, *change.shown);
+    if (change.moved || change.sized) Screen().WindowChanged(w.handle, WindowChange::kPlacement, LookOf(w.handle));
+    if (change.shown) Screen().WindowChanged(w.handle, *change.shown, LookOf(w.handle));
     return change;
 }
 

@@ -4,6 +4,7 @@
 
 #include "user/windows/context.h"
 #include "user/windows/proc_tokens.h"
+#include "user/windows/window_look.h"
 #include "user/windows/window_ops.h"
 
 namespace win16::user {
@@ -38,7 +39,7 @@ void StoreWindowText(HWND hwnd, std::string_view text) {
     Window* w = FindWindowObject(hwnd);
     if (w == nullptr || w->text == text) return;
     w->text = std::string(text);
-    Screen().WindowChanged(hwnd, WindowChange::kTitle);
+    Screen().WindowChanged(hwnd, WindowChange::kTitle, LookOf(hwnd));
     // An icon title shows its text in its client area, a window in its caption.
     if (IsIconTitleWindow(hwnd)) InvalidateAll(hwnd, true);
     if (!w->IsChild() && w->Visible() && (w->style & WS_CAPTION) == WS_CAPTION) SendMessage(hwnd, WM_NCPAINT, 1, 0);

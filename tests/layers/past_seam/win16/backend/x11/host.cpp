@@ -1,0 +1,3 @@
+#include "user/input.h"
+#include "user/presentation.h"
+#include "user/windows/context.h"
