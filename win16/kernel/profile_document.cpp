@@ -112,11 +112,11 @@ void ProfileDocument::OpenBlock::IndexKeys() {
 
 std::string_view ProfileDocument::NameOf(const Block& block) const {
     if (block.open && !block.open->added_name.empty()) return block.open->added_name;
-    return std::string_view(*source_).substr(block.name_begin, block.name_size);
+    return Source().substr(block.name_begin, block.name_size);
 }
 
 std::string_view ProfileDocument::RawOf(const Block& block) const {
-    return std::string_view(*source_).substr(block.raw_begin, block.raw_size);
+    return Source().substr(block.raw_begin, block.raw_size);
 }
 
 size_t ProfileDocument::ByteSizeOf(const Block& block) const {
@@ -144,10 +144,10 @@ void ProfileDocument::ForgetSectionBlocks() {
 // The parse only keeps the bytes: the headers in them are looked for when
 // a section is asked for (SplitOut), so a file full of other programs'
 // sections costs one quick pass over it for each section a program uses.
-ProfileDocument ProfileDocument::Parse(std::string bytes) {
+ProfileDocument ProfileDocument::Parse(FileBuffer bytes) {
     ProfileDocument doc;
-    doc.bytes_ = bytes.size();
-    doc.source_ = std::make_shared<const std::string>(std::move(bytes));
+    doc.bytes_ = bytes.Size();
+    doc.source_ = std::make_shared<const FileBuffer>(std::move(bytes));
     if (doc.bytes_ > 0) {
         Block block;
         block.unsplit = true;
@@ -158,7 +158,7 @@ ProfileDocument ProfileDocument::Parse(std::string bytes) {
 }
 
 std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
-    const std::string_view source = *source_;
+    const std::string_view source = Source();
     while (pos < end) {
         const void* hit = std::memchr(source.data() + pos, '[', end - pos);
         if (hit == nullptr) return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, s
 // Found only for the headers whose names are wanted: counting and passing
 // over the others needs none.
 std::string_view ProfileDocument::NameOf(const Header& header) const {
-    const std::string_view source = *source_;
+    const std::string_view source = Source();
     const RawLine line = NextLine(source, header.line_begin);
     const auto [begin, end] = HeaderName(line.text, header.bracket - header.line_begin);
     return source.substr(header.line_begin + begin, end - begin);
@@ -194,7 +194,7 @@ size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
     const std::string_view name = NameOf(header);
     Block section;
     section.is_section = true;
-    section.name_begin = static_cast<size_t>(name.data() - source_->data());
+    section.name_begin = static_cast<size_t>(name.data() - source_->Data());
     section.name_size = static_cast<uint32_t>(name.size());
     section.raw_begin = header.line_begin;
     section.raw_size = section_end - header.line_begin;
@@ -216,7 +216,7 @@ size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
 }
 
 void ProfileDocument::SplitOutSection(std::string_view section) const {
-    const std::string_view source = *source_;
+    const std::string_view source = Source();
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (!blocks_[i].unsplit) continue;
         const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;

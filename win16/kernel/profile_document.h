@@ -29,12 +29,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/file_buffer.h"
+
 namespace win16::kernel {
 
 class ProfileDocument {
 public:
     ProfileDocument() = default;
-    static ProfileDocument Parse(std::string bytes);
+    static ProfileDocument Parse(FileBuffer bytes);
+    static ProfileDocument Parse(std::string_view bytes) { return Parse(FileBuffer(bytes)); }
 
     // The file's bytes, and how many there are.
     std::string Serialize() const;
@@ -129,7 +132,9 @@ private:
     void InsertLine(OpenBlock& block, size_t index, std::string text);
     void AppendSection(std::string_view section, std::string key_line);
 
-    std::shared_ptr<const std::string> source_ = std::make_shared<const std::string>();  // the bytes parsed
+    std::string_view Source() const { return source_->View(); }
+
+    std::shared_ptr<const FileBuffer> source_ = std::make_shared<const FileBuffer>();  // the bytes parsed
     // Looking inside a block opens it, also for a reader.
     mutable std::vector<Block> blocks_;
     // Folded section name: its blocks, for the sections looked for so far.
