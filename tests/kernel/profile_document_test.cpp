@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"HeaderWithBlanks", "[ Sec ]\r\nK=1\r\n", "sec", "k", "1"},
                     ReadCase{"LfOnlyAndNoFinalNewline", "[Sec]\nK=1", "Sec", "K", "1"},
                     ReadCase{"OtherSection", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", std::nullopt},
+                    ReadCase{"BracketLaterInAHeaderLineIsNoHeader", "[A] [B]\r\nK=1\r\n[B]\r\nK=2\r\n", "B", "K",
+                             "2"},
                     ReadCase{"FirstDuplicateWins", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "1"},
                     ReadCase{"JunkLineIsNoKey", "[S]\r\nK\r\n", "S", "K", std::nullopt},
                     ReadCase{"Cp932Value", "[S]\r\nK=\x83\x5C\x95\x5C\r\n", "S", "K", "\x83\x5C\x95\x5C"}),

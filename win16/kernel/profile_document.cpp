@@ -167,10 +167,7 @@ std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, s
         while (line_begin > 0 && IsBlank(source[line_begin - 1])) --line_begin;
         // A '[' after anything but blanks is no header: also the second
         // byte of a double-byte character.
-        if (line_begin == 0 || source[line_begin - 1] == '\n') {
-            const char* lf = static_cast<const char*>(std::memchr(source.data() + bracket, '\n', end - bracket));
-            return Header{line_begin, bracket, lf != nullptr ? static_cast<size_t>(lf - source.data()) + 1 : end};
-        }
+        if (line_begin == 0 || source[line_begin - 1] == '\n') return Header{line_begin, bracket};
         pos = bracket + 1;
     }
     return std::nullopt;
@@ -189,7 +186,7 @@ std::string_view ProfileDocument::NameOf(const Header& header) const {
 // to the next header or the block's end; returns the section's index.
 size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
     const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
-    const std::optional<Header> next = NextHeader(header.next_line, end);
+    const std::optional<Header> next = NextHeader(header.bracket + 1, end);
     const size_t section_end = next ? next->line_begin : end;
     const std::string_view name = NameOf(header);
     Block section;
@@ -221,7 +218,7 @@ void ProfileDocument::SplitOutSection(std::string_view section) const {
         if (!blocks_[i].unsplit) continue;
         const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
         for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
-             header = NextHeader(header->next_line, end)) {
+             header = NextHeader(header->bracket + 1, end)) {
             // Most headers are told apart by their first byte.
             const size_t first = SkipBlanks(source, header->bracket + 1);
             if (!section.empty() && first < source.size() &&
@@ -329,7 +326,7 @@ std::vector<std::string> ProfileDocument::SectionNames() const {
         if (!block.unsplit) continue;
         const size_t end = block.raw_begin + block.raw_size;
         for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
-             header = NextHeader(header->next_line, end))
+             header = NextHeader(header->bracket + 1, end))
             add(NameOf(*header));
     }
     return names;
@@ -343,7 +340,7 @@ size_t ProfileDocument::SectionCount() const {
         if (!block.unsplit) continue;
         const size_t end = block.raw_begin + block.raw_size;
         for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
-             header = NextHeader(header->next_line, end))
+             header = NextHeader(header->bracket + 1, end))
             ++count;
     }
     section_count_ = count;
@@ -380,7 +377,7 @@ ProfileDocument::Line* ProfileDocument::LastLine() {
         const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
         std::optional<Header> last;
         for (std::optional<Header> header = NextHeader(blocks_[index].raw_begin, end); header;
-             header = NextHeader(header->next_line, end))
+             header = NextHeader(header->bracket + 1, end))
             last = header;
         if (last) SplitOut(index, *last);
         blocks_.back().unsplit = false;

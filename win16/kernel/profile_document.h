@@ -112,9 +112,11 @@ private:
     // Where each section lies is found out when it is first looked for;
     // adding or removing a section makes that be found out again.
     void ForgetSectionBlocks();
-    // A header line in the source.
+    // A header line in the source. The next one is looked for from after
+    // its '[': a '[' later in the same line follows other bytes, so it is
+    // no header.
     struct Header {
-        size_t line_begin = 0, bracket = 0, next_line = 0;
+        size_t line_begin = 0, bracket = 0;
     };
     std::string_view NameOf(const Header& header) const;
     std::optional<Header> NextHeader(size_t pos, size_t end) const;
