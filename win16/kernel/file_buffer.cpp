@@ -14,10 +14,18 @@ constexpr size_t kPage = 4096;
 
 size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
+// How much to map for `capacity` bytes: a tail of half a huge page or more
+// after the last whole one becomes one more (faulting it in small pages
+// costs more than zeroing the rest of a huge one); a shorter tail stays in
+// small pages.
+size_t MappedSize(size_t capacity) {
+    const size_t bytes = RoundUp(capacity, kPage);
+    return bytes % kHugePage >= kHugePage / 2 ? RoundUp(bytes, kHugePage) : bytes;
+}
+
 // A mapping that starts on a huge page (the kernel only backs aligned
-// stretches with them), advised for them; its tail after the last whole
-// huge page is in small ones, so that no more is zeroed than is asked for.
-// Null when there is no memory for it.
+// stretches with them), advised for them. Null when there is no memory
+// for it.
 char* MapHugePages(size_t bytes) {
     const size_t slack = kHugePage;
     void* mapped = mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -51,7 +59,7 @@ FileBuffer::FileBuffer(std::string_view bytes) : FileBuffer(WithRoom(bytes.size(
 FileBuffer FileBuffer::WithRoom(size_t capacity) {
     FileBuffer buffer;
     if (capacity >= kLargeFile) {
-        const size_t mapped = RoundUp(capacity, kPage);
+        const size_t mapped = MappedSize(capacity);
         if (char* memory = MapHugePages(mapped)) {
             buffer.memory_ = std::unique_ptr<char, FileBufferRelease>(memory, FileBufferRelease{mapped});
             buffer.capacity_ = mapped;
