@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace win16::kernel {
 namespace {
@@ -54,6 +55,18 @@ void FileBufferRelease::operator()(char* memory) const {
 FileBuffer::FileBuffer(std::string_view bytes) : FileBuffer(WithRoom(bytes.size())) {
     if (!bytes.empty()) std::memcpy(Data(), bytes.data(), bytes.size());
     size_ = bytes.size();
+}
+
+FileBuffer::FileBuffer(FileBuffer&& other) noexcept
+    : memory_(std::move(other.memory_)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+FileBuffer& FileBuffer::operator=(FileBuffer&& other) noexcept {
+    memory_ = std::move(other.memory_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
 }
 
 FileBuffer FileBuffer::WithRoom(size_t capacity) {

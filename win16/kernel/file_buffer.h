@@ -26,6 +26,10 @@ public:
     // whatever the memory held.
     static FileBuffer WithRoom(size_t capacity);
 
+    // One moved from is empty.
+    FileBuffer(FileBuffer&& other) noexcept;
+    FileBuffer& operator=(FileBuffer&& other) noexcept;
+
     char* Data() { return memory_.get(); }
     const char* Data() const { return memory_.get(); }
     size_t Size() const { return size_; }
