@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"HeaderWithBlanks", "[ Sec ]\r\nK=1\r\n", "sec", "k", "1"},
                     ReadCase{"LfOnlyAndNoFinalNewline", "[Sec]\nK=1", "Sec", "K", "1"},
                     ReadCase{"OtherSection", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", std::nullopt},
+                    ReadCase{"LongerNameIsAnotherSection", "[Secs]\r\nK=1\r\n[Sec]\r\nK=2\r\n", "Sec", "K", "2"},
+                    ReadCase{"HeaderWithoutItsBracket", "[Se]x\r\n[Sec \t\r\nK=1\r\n", "sec", "K", "1"},
                     ReadCase{"BracketLaterInAHeaderLineIsNoHeader", "[A] [B]\r\nK=1\r\n[B]\r\nK=2\r\n", "B", "K",
                              "2"},
                     ReadCase{"FirstDuplicateWins", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "1"},

@@ -49,6 +49,20 @@ std::pair<size_t, size_t> HeaderName(std::string_view line, size_t bracket) {
     return {begin, TrimEnd(line, close, begin)};
 }
 
+// A quick test that never turns down a header of `section` whose name
+// starts at `first`, and turns down most others at their first byte or
+// two: the name's bytes are the section's, ASCII case aside (a byte of a
+// double-byte character matches only itself, which this allows), and are
+// followed by a blank, the ']', the line's end or the file's.
+bool MayBeNamed(std::string_view source, size_t first, std::string_view section) {
+    if (first + section.size() > source.size()) return false;
+    for (size_t i = 0; i < section.size(); ++i)
+        if (dbcs::AsciiUpper(source[first + i]) != dbcs::AsciiUpper(section[i])) return false;
+    const size_t at = first + section.size();
+    return at == source.size() || IsBlank(source[at]) || source[at] == ']' || source[at] == '\r' ||
+           source[at] == '\n';
+}
+
 }  // namespace
 
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending) {
@@ -219,11 +233,7 @@ void ProfileDocument::SplitOutSection(std::string_view section) const {
         const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
         for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
              header = NextHeader(header->bracket + 1, end)) {
-            // Most headers are told apart by their first byte.
-            const size_t first = SkipBlanks(source, header->bracket + 1);
-            if (!section.empty() && first < source.size() &&
-                dbcs::AsciiUpper(source[first]) != dbcs::AsciiUpper(section.front()))
-                continue;
+            if (!MayBeNamed(source, SkipBlanks(source, header->bracket + 1), section)) continue;
             const std::string_view name = NameOf(*header);
             if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) {
                 i = SplitOut(i, *header);
