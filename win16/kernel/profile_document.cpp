@@ -222,7 +222,12 @@ size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
         blocks_.insert(blocks_.begin() + static_cast<long>(at), std::move(section));
     }
     if (after.raw_size > 0) blocks_.insert(blocks_.begin() + static_cast<long>(at + 1), std::move(after));
-    section_blocks_.clear();  // the blocks after it moved
+    // The blocks after it moved along; the sections found so far are all
+    // still there, so they are not looked for again.
+    const size_t added = (at - index) + (after.raw_size > 0 ? 1 : 0);
+    for (auto& section_found : section_blocks_)
+        for (size_t& block : section_found.second)
+            if (block > index) block += added;
     return at;
 }
 
