@@ -171,20 +171,26 @@ ProfileDocument ProfileDocument::Parse(FileBuffer bytes) {
     return doc;
 }
 
-std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
+template <typename Wanted>
+std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end, Wanted wanted) const {
     const std::string_view source = Source();
     while (pos < end) {
         const void* hit = std::memchr(source.data() + pos, '[', end - pos);
         if (hit == nullptr) return std::nullopt;
         const size_t bracket = static_cast<size_t>(static_cast<const char*>(hit) - source.data());
+        pos = bracket + 1;
+        if (!wanted(bracket)) continue;
         size_t line_begin = bracket;
         while (line_begin > 0 && IsBlank(source[line_begin - 1])) --line_begin;
         // A '[' after anything but blanks is no header: also the second
         // byte of a double-byte character.
         if (line_begin == 0 || source[line_begin - 1] == '\n') return Header{line_begin, bracket};
-        pos = bracket + 1;
     }
     return std::nullopt;
+}
+
+std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
+    return NextHeader(pos, end, [](size_t) { return true; });
 }
 
 // Found only for the headers whose names are wanted: counting and passing
@@ -236,9 +242,13 @@ void ProfileDocument::SplitOutSection(std::string_view section) const {
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (!blocks_[i].unsplit) continue;
         const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
-        for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
-             header = NextHeader(header->bracket + 1, end)) {
-            if (!MayBeNamed(source, SkipBlanks(source, header->bracket + 1), section)) continue;
+        // Asked of each '[' before whether it starts a line: most fail it
+        // at their first byte.
+        const auto named_like = [&](size_t bracket) {
+            return MayBeNamed(source, SkipBlanks(source, bracket + 1), section);
+        };
+        for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end, named_like); header;
+             header = NextHeader(header->bracket + 1, end, named_like)) {
             const std::string_view name = NameOf(*header);
             if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) {
                 i = SplitOut(i, *header);

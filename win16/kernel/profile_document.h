@@ -120,6 +120,9 @@ private:
     };
     std::string_view NameOf(const Header& header) const;
     std::optional<Header> NextHeader(size_t pos, size_t end) const;
+    // The same, of the '[' for which wanted(its offset) holds.
+    template <typename Wanted>
+    std::optional<Header> NextHeader(size_t pos, size_t end, Wanted wanted) const;
     size_t SplitOut(size_t index, const Header& header) const;
     // Cuts every block of the section out of the raw blocks.
     void SplitOutSection(std::string_view section) const;
