@@ -5,8 +5,9 @@ programs' sections, and beside a plain one with the program eight
 directories deep instead of two (a temporary directory), in turn, with
 `grep` over the 10 MB file (for the clock's section) as the floor; then a
 first start beside each (no section of the clock yet), with the
-replacements of the file counted as they happen.
-    usage: bench/clock/settings_size_bench.py build/nozos [RUNS]
+replacements of the file counted as they happen. Given a second build
+(an older one, say), its plain and 10 MB cases run in the same turns.
+    usage: bench/clock/settings_size_bench.py build/nozos [RUNS [OTHER_NOZOS]]
 """
 import ctypes
 import os
@@ -99,6 +100,7 @@ def first_start(directory, extra, env):
 
 def main():
     nozos, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 21
+    other = sys.argv[3] if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, NOZOS_DISPLAY="none", NOZOS_AUDIO="null", HOME=work,
@@ -108,6 +110,9 @@ def main():
         cases = {name: prepare(work, name.replace(" ", ""), nozos, env, other_sections(size) if size else b"")
                  for name, size in sizes.items()}
         cases["deep"] = prepare(work, os.path.join("d2", "d3", "d4", "d5", "d6", "d7", "deep"), nozos, env, b"")
+        if other:
+            cases["other plain"] = prepare(work, "otherplain", other, env, b"")
+            cases["other 10 MB"] = prepare(work, "other10MB", other, env, other_sections(sizes["10 MB"]))
         times = {name: [] for name in list(cases) + ["grep"]}
         big_ini = os.path.join(cases["10 MB"][0], "nozos.ini")
         for _ in range(runs):
@@ -116,7 +121,8 @@ def main():
             times["grep"].append(timed(["grep", "-c", "-F", SECTION, big_ini], env))
         for name in times:
             median, low, high = summary(times[name])
-            what = {"grep": "grep -F over the 10 MB file", "deep": "nozos -X 8 directories deep"}.get(
+            what = {"grep": "grep -F over the 10 MB file", "deep": "nozos -X 8 directories deep",
+                    "other plain": "other build beside plain", "other 10 MB": "other build beside 10 MB"}.get(
                 name, f"nozos -X beside {name:>5}")
             print(f"{what:30} median {median:7.1f} ms (min {low:.1f}, max {high:.1f})")
         plain = statistics.median(times["plain"])
@@ -125,7 +131,12 @@ def main():
               f"{statistics.median(times['10 MB']) / plain:.2f}, 10 MB / grep "
               f"{statistics.median(times['10 MB']) / statistics.median(times['grep']):.2f}, 8 deep / 2 deep "
               f"{statistics.median(times['deep']) / plain:.2f}")
+        if other:
+            print(f"other build: 10 MB / grep "
+                  f"{statistics.median(times['other 10 MB']) / statistics.median(times['grep']):.2f}")
         for name, (directory, extra) in cases.items():
+            if name.startswith("other"):
+                continue
             wall, replacements, size = first_start(directory, extra, env)
             print(f"first start, {name:>5}: {wall * 1000:.1f} ms, nozos.ini replaced {replacements} time(s), "
                   f"{size} bytes at the end")

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"HeaderWithBlanks", "[ Sec ]\r\nK=1\r\n", "sec", "k", "1"},
                     ReadCase{"LfOnlyAndNoFinalNewline", "[Sec]\nK=1", "Sec", "K", "1"},
                     ReadCase{"OtherSection", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", std::nullopt},
+                    ReadCase{"LongerNameIsAnotherSection", "[Secs]\r\nK=1\r\n[Sec]\r\nK=2\r\n", "Sec", "K", "2"},
+                    ReadCase{"HeaderWithoutItsBracket", "[Se]x\r\n[Sec \t\r\nK=1\r\n", "sec", "K", "1"},
+                    ReadCase{"BracketLaterInAHeaderLineIsNoHeader", "[A] [B]\r\nK=1\r\n[B]\r\nK=2\r\n", "B", "K",
+                             "2"},
                     ReadCase{"FirstDuplicateWins", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "1"},
                     ReadCase{"JunkLineIsNoKey", "[S]\r\nK\r\n", "S", "K", std::nullopt},
                     ReadCase{"Cp932Value", "[S]\r\nK=\x83\x5C\x95\x5C\r\n", "S", "K", "\x83\x5C\x95\x5C"}),
@@ -127,6 +132,26 @@ TEST(ProfileNames, ListsEachNameOnceAsSpelled) {
         ProfileDocument::Parse("[One]\r\nAlpha=1\r\n;x=1\r\nbeta=2\r\nALPHA=3\r\n[two]\r\n[ONE]\r\nGamma=4\r\n");
     EXPECT_EQ(doc.KeyNames("one"), (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
     EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"One", "two"}));
+}
+
+// Each section asked for is cut out of the bytes around it, which moves the
+// sections found before; they must still be found where they now are.
+TEST(ProfileSections, SectionsAskedForInAnyOrderKeepTheirOwnKeys) {
+    const std::string file = "; top\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n[C]\r\nc=3\r\n[a]\r\na2=4\r\n[D]\r\nd=5\r\n";
+    ProfileDocument doc = ProfileDocument::Parse(file);
+    const std::vector<std::pair<std::string, std::string>> asked = {
+        {"D", "d"}, {"B", "b"}, {"D", "d"}, {"A", "a2"}, {"C", "c"}, {"D", "d"}, {"B", "b"}, {"A", "a"}};
+    const std::map<std::string, std::string> values = {{"a", "1"}, {"a2", "4"}, {"b", "2"}, {"c", "3"}, {"d", "5"}};
+    for (const auto& [section, key] : asked) {
+        SCOPED_TRACE(section + "." + key);
+        const auto found = doc.Find(section, key);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(*found, values.at(key));
+    }
+    EXPECT_EQ(doc.KeyNames("a"), (std::vector<std::string>{"a", "a2"}));
+    EXPECT_TRUE(doc.Set("D", "d", "6"));
+    EXPECT_TRUE(doc.Set("B", "e", "7"));
+    EXPECT_EQ(doc.Serialize(), "; top\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\ne=7\r\n[C]\r\nc=3\r\n[a]\r\na2=4\r\n[D]\r\nd=6\r\n");
 }
 
 TEST(ProfileNames, RefusesNamesThatWouldNotReadBack) {

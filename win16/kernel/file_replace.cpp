@@ -173,17 +173,16 @@ std::optional<FileContents> ReadWholeFile(const std::string& path) {
     contents.identity = IdentityOf(info);
     // A byte of room more than its size: the read that finds the end finds
     // it without moving what was read.
-    contents.bytes.resize(static_cast<size_t>(info.st_size) + 1);
-    size_t done = 0;
+    FileBuffer& bytes = contents.bytes;
+    bytes = FileBuffer::WithRoom(static_cast<size_t>(info.st_size) + 1);
     while (true) {
-        if (done == contents.bytes.size()) contents.bytes.resize(done + 4096);  // it grew meanwhile
-        const ssize_t n = read(fd.Get(), contents.bytes.data() + done, contents.bytes.size() - done);
+        if (bytes.Size() == bytes.Capacity()) bytes.Grow(bytes.Size() + bytes.Size() / 2 + 4096);  // it grew meanwhile
+        const ssize_t n = read(fd.Get(), bytes.Data() + bytes.Size(), bytes.Capacity() - bytes.Size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
-        done += static_cast<size_t>(n);
+        bytes.SetSize(bytes.Size() + static_cast<size_t>(n));
     }
-    contents.bytes.resize(done);
     return contents;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/file_buffer.h"
+
 namespace win16::kernel {
 
 // What tells one state of a file from another without reading it.
@@ -28,7 +30,7 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
 struct FileContents {
-    std::string bytes;
+    FileBuffer bytes;
     FileIdentity identity;
 };
 // The whole of a regular file; empty when it cannot be read.

@@ -49,6 +49,20 @@ std::pair<size_t, size_t> HeaderName(std::string_view line, size_t bracket) {
     return {begin, TrimEnd(line, close, begin)};
 }
 
+// A quick test that never turns down a header of `section` whose name
+// starts at `first`, and turns down most others at their first byte or
+// two: the name's bytes are the section's, ASCII case aside (a byte of a
+// double-byte character matches only itself, which this allows), and are
+// followed by a blank, the ']', the line's end or the file's.
+bool MayBeNamed(std::string_view source, size_t first, std::string_view section) {
+    if (first + section.size() > source.size()) return false;
+    for (size_t i = 0; i < section.size(); ++i)
+        if (dbcs::AsciiUpper(source[first + i]) != dbcs::AsciiUpper(section[i])) return false;
+    const size_t at = first + section.size();
+    return at == source.size() || IsBlank(source[at]) || source[at] == ']' || source[at] == '\r' ||
+           source[at] == '\n';
+}
+
 }  // namespace
 
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, Ending ending) {
@@ -112,11 +126,11 @@ void ProfileDocument::OpenBlock::IndexKeys() {
 
 std::string_view ProfileDocument::NameOf(const Block& block) const {
     if (block.open && !block.open->added_name.empty()) return block.open->added_name;
-    return std::string_view(*source_).substr(block.name_begin, block.name_size);
+    return Source().substr(block.name_begin, block.name_size);
 }
 
 std::string_view ProfileDocument::RawOf(const Block& block) const {
-    return std::string_view(*source_).substr(block.raw_begin, block.raw_size);
+    return Source().substr(block.raw_begin, block.raw_size);
 }
 
 size_t ProfileDocument::ByteSizeOf(const Block& block) const {
@@ -144,10 +158,10 @@ void ProfileDocument::ForgetSectionBlocks() {
 // The parse only keeps the bytes: the headers in them are looked for when
 // a section is asked for (SplitOut), so a file full of other programs'
 // sections costs one quick pass over it for each section a program uses.
-ProfileDocument ProfileDocument::Parse(std::string bytes) {
+ProfileDocument ProfileDocument::Parse(FileBuffer bytes) {
     ProfileDocument doc;
-    doc.bytes_ = bytes.size();
-    doc.source_ = std::make_shared<const std::string>(std::move(bytes));
+    doc.bytes_ = bytes.Size();
+    doc.source_ = std::make_shared<const FileBuffer>(std::move(bytes));
     if (doc.bytes_ > 0) {
         Block block;
         block.unsplit = true;
@@ -157,29 +171,32 @@ ProfileDocument ProfileDocument::Parse(std::string bytes) {
     return doc;
 }
 
-std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
-    const std::string_view source = *source_;
+template <typename Wanted>
+std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end, Wanted wanted) const {
+    const std::string_view source = Source();
     while (pos < end) {
         const void* hit = std::memchr(source.data() + pos, '[', end - pos);
         if (hit == nullptr) return std::nullopt;
         const size_t bracket = static_cast<size_t>(static_cast<const char*>(hit) - source.data());
+        pos = bracket + 1;
+        if (!wanted(bracket)) continue;
         size_t line_begin = bracket;
         while (line_begin > 0 && IsBlank(source[line_begin - 1])) --line_begin;
         // A '[' after anything but blanks is no header: also the second
         // byte of a double-byte character.
-        if (line_begin == 0 || source[line_begin - 1] == '\n') {
-            const char* lf = static_cast<const char*>(std::memchr(source.data() + bracket, '\n', end - bracket));
-            return Header{line_begin, bracket, lf != nullptr ? static_cast<size_t>(lf - source.data()) + 1 : end};
-        }
-        pos = bracket + 1;
+        if (line_begin == 0 || source[line_begin - 1] == '\n') return Header{line_begin, bracket};
     }
     return std::nullopt;
+}
+
+std::optional<ProfileDocument::Header> ProfileDocument::NextHeader(size_t pos, size_t end) const {
+    return NextHeader(pos, end, [](size_t) { return true; });
 }
 
 // Found only for the headers whose names are wanted: counting and passing
 // over the others needs none.
 std::string_view ProfileDocument::NameOf(const Header& header) const {
-    const std::string_view source = *source_;
+    const std::string_view source = Source();
     const RawLine line = NextLine(source, header.line_begin);
     const auto [begin, end] = HeaderName(line.text, header.bracket - header.line_begin);
     return source.substr(header.line_begin + begin, end - begin);
@@ -189,12 +206,12 @@ std::string_view ProfileDocument::NameOf(const Header& header) const {
 // to the next header or the block's end; returns the section's index.
 size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
     const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
-    const std::optional<Header> next = NextHeader(header.next_line, end);
+    const std::optional<Header> next = NextHeader(header.bracket + 1, end);
     const size_t section_end = next ? next->line_begin : end;
     const std::string_view name = NameOf(header);
     Block section;
     section.is_section = true;
-    section.name_begin = static_cast<size_t>(name.data() - source_->data());
+    section.name_begin = static_cast<size_t>(name.data() - source_->Data());
     section.name_size = static_cast<uint32_t>(name.size());
     section.raw_begin = header.line_begin;
     section.raw_size = section_end - header.line_begin;
@@ -211,22 +228,27 @@ size_t ProfileDocument::SplitOut(size_t index, const Header& header) const {
         blocks_.insert(blocks_.begin() + static_cast<long>(at), std::move(section));
     }
     if (after.raw_size > 0) blocks_.insert(blocks_.begin() + static_cast<long>(at + 1), std::move(after));
-    section_blocks_.clear();  // the blocks after it moved
+    // The blocks after it moved along; the sections found so far are all
+    // still there, so they are not looked for again.
+    const size_t added = (at - index) + (after.raw_size > 0 ? 1 : 0);
+    for (auto& section_found : section_blocks_)
+        for (size_t& block : section_found.second)
+            if (block > index) block += added;
     return at;
 }
 
 void ProfileDocument::SplitOutSection(std::string_view section) const {
-    const std::string_view source = *source_;
+    const std::string_view source = Source();
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (!blocks_[i].unsplit) continue;
         const size_t end = blocks_[i].raw_begin + blocks_[i].raw_size;
-        for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end); header;
-             header = NextHeader(header->next_line, end)) {
-            // Most headers are told apart by their first byte.
-            const size_t first = SkipBlanks(source, header->bracket + 1);
-            if (!section.empty() && first < source.size() &&
-                dbcs::AsciiUpper(source[first]) != dbcs::AsciiUpper(section.front()))
-                continue;
+        // Asked of each '[' before whether it starts a line: most fail it
+        // at their first byte.
+        const auto named_like = [&](size_t bracket) {
+            return MayBeNamed(source, SkipBlanks(source, bracket + 1), section);
+        };
+        for (std::optional<Header> header = NextHeader(blocks_[i].raw_begin, end, named_like); header;
+             header = NextHeader(header->bracket + 1, end, named_like)) {
             const std::string_view name = NameOf(*header);
             if (name.size() == section.size() && dbcs::EqualNoCase(name, section)) {
                 i = SplitOut(i, *header);
@@ -329,7 +351,7 @@ std::vector<std::string> ProfileDocument::SectionNames() const {
         if (!block.unsplit) continue;
         const size_t end = block.raw_begin + block.raw_size;
         for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
-             header = NextHeader(header->next_line, end))
+             header = NextHeader(header->bracket + 1, end))
             add(NameOf(*header));
     }
     return names;
@@ -343,7 +365,7 @@ size_t ProfileDocument::SectionCount() const {
         if (!block.unsplit) continue;
         const size_t end = block.raw_begin + block.raw_size;
         for (std::optional<Header> header = NextHeader(block.raw_begin, end); header;
-             header = NextHeader(header->next_line, end))
+             header = NextHeader(header->bracket + 1, end))
             ++count;
     }
     section_count_ = count;
@@ -380,7 +402,7 @@ ProfileDocument::Line* ProfileDocument::LastLine() {
         const size_t end = blocks_[index].raw_begin + blocks_[index].raw_size;
         std::optional<Header> last;
         for (std::optional<Header> header = NextHeader(blocks_[index].raw_begin, end); header;
-             header = NextHeader(header->next_line, end))
+             header = NextHeader(header->bracket + 1, end))
             last = header;
         if (last) SplitOut(index, *last);
         blocks_.back().unsplit = false;

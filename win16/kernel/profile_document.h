@@ -29,12 +29,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/file_buffer.h"
+
 namespace win16::kernel {
 
 class ProfileDocument {
 public:
     ProfileDocument() = default;
-    static ProfileDocument Parse(std::string bytes);
+    static ProfileDocument Parse(FileBuffer bytes);
+    static ProfileDocument Parse(std::string_view bytes) { return Parse(FileBuffer(bytes)); }
 
     // The file's bytes, and how many there are.
     std::string Serialize() const;
@@ -109,12 +112,17 @@ private:
     // Where each section lies is found out when it is first looked for;
     // adding or removing a section makes that be found out again.
     void ForgetSectionBlocks();
-    // A header line in the source.
+    // A header line in the source. The next one is looked for from after
+    // its '[': a '[' later in the same line follows other bytes, so it is
+    // no header.
     struct Header {
-        size_t line_begin = 0, bracket = 0, next_line = 0;
+        size_t line_begin = 0, bracket = 0;
     };
     std::string_view NameOf(const Header& header) const;
     std::optional<Header> NextHeader(size_t pos, size_t end) const;
+    // The same, of the '[' for which wanted(its offset) holds.
+    template <typename Wanted>
+    std::optional<Header> NextHeader(size_t pos, size_t end, Wanted wanted) const;
     size_t SplitOut(size_t index, const Header& header) const;
     // Cuts every block of the section out of the raw blocks.
     void SplitOutSection(std::string_view section) const;
@@ -129,7 +137,9 @@ private:
     void InsertLine(OpenBlock& block, size_t index, std::string text);
     void AppendSection(std::string_view section, std::string key_line);
 
-    std::shared_ptr<const std::string> source_ = std::make_shared<const std::string>();  // the bytes parsed
+    std::string_view Source() const { return source_->View(); }
+
+    std::shared_ptr<const FileBuffer> source_ = std::make_shared<const FileBuffer>();  // the bytes parsed
     // Looking inside a block opens it, also for a reader.
     mutable std::vector<Block> blocks_;
     // Folded section name: its blocks, for the sections looked for so far.

@@ -116,6 +116,13 @@ void ResetProfileLocations() {
 
 namespace {
 
+ProfilePaths PathsOf(std::string read_from, std::string write_to) {
+    ProfilePaths paths;
+    paths.read_from = std::move(read_from);
+    paths.write_to = std::move(write_to);
+    return paths;
+}
+
 std::optional<ProfilePaths> FindProfile(std::string_view dos_file) {
     std::optional<std::string> unix_path;
     if (HasDirectoryPart(dos_file)) {
@@ -133,12 +140,12 @@ std::optional<ProfilePaths> FindProfile(std::string_view dos_file) {
     const std::optional<std::string> program_dir = ProgramDirectory();
     const std::optional<std::string> file_dir = RealPath(ParentDirectory(*unix_path));
     if (!program_dir || file_dir != program_dir || (!ProgramIsInstalled() && IsWritableDirectory(*program_dir)))
-        return ProfilePaths{*unix_path, *unix_path};
+        return PathsOf(*unix_path, *unix_path);
 
     const std::string copy = UserConfigDirectory() + "/" + FileName(*unix_path);
     struct stat info {};
     const bool copy_exists = lstat(copy.c_str(), &info) == 0;
-    return ProfilePaths{copy_exists ? copy : *unix_path, copy};
+    return PathsOf(copy_exists ? copy : *unix_path, copy);
 }
 
 }  // namespace
@@ -147,6 +154,7 @@ std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
     if (!IsFullDosPath(dos_file)) return FindProfile(dos_file);
     auto& known = KnownLocations();
     if (const auto it = known.find(dos_file); it != known.end()) {
+        // Its paths hold the identity it had, which it still has.
         if (IdentifyFile(it->second.paths.read_from) == it->second.identity) return it->second.paths;
         known.erase(it);
     }
@@ -155,7 +163,9 @@ std::optional<ProfilePaths> LocateProfile(std::string_view dos_file) {
     // its first write makes is read from then on.
     if (!paths || paths->read_from != paths->write_to) return paths;
     if (known.size() >= kMaxKnownLocations) known.clear();
-    known.emplace(std::string(dos_file), KnownLocation{*paths, IdentifyFile(paths->read_from)});
+    paths->looked = true;
+    paths->read_from_identity = IdentifyFile(paths->read_from);
+    known.emplace(std::string(dos_file), KnownLocation{*paths, paths->read_from_identity});
     return paths;
 }
 

@@ -12,11 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/file_replace.h"
+
 namespace win16::kernel {
 
 struct ProfilePaths {
     std::string read_from;  // the copy once it exists, else the original
     std::string write_to;
+    // What lay at read_from when the lookup looked just now, when it did:
+    // the call that asked need not look again.
+    bool looked = false;
+    std::optional<FileIdentity> read_from_identity;
 };
 
 // Empty when the name cannot be a path (bad code page 932, unknown drive).

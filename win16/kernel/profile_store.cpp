@@ -113,7 +113,8 @@ ProfileStore::Entry& ProfileStore::Current(const ProfilePaths& paths) {
         return it->second;
     }
     Entry& entry = it->second;
-    if (entry.source != paths.read_from || IdentifyFile(paths.read_from) != entry.identity)
+    const std::optional<FileIdentity> now = paths.looked ? paths.read_from_identity : IdentifyFile(paths.read_from);
+    if (entry.source != paths.read_from || now != entry.identity)
         Reload(entry, paths.read_from);  // or, while another program writes it, as it was
     return entry;
 }
