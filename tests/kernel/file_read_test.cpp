@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,6 +62,8 @@ TEST(FileRead, EveryByteAsOnDiskAtEverySize) {
 TEST(FileRead, ALargeFileLiesInHugePageMemory) {
     const int on_the_stack = 0;
     if (MappingFlags(&on_the_stack).empty()) GTEST_SKIP() << "no /proc/self/smaps";
+    // A kernel built without huge pages refuses the advice itself.
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) GTEST_SKIP() << "no huge pages in this kernel";
     const kernel_test::TempDir dir;
     kernel_test::WriteFile(dir / "big.ini", Pattern(5 * FileBuffer::kLargeFile + 123));
     kernel_test::WriteFile(dir / "small.ini", Pattern(1000));
