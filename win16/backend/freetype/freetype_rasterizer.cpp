@@ -18,43 +18,56 @@
 #include <vector>
 
 #include "backend/freetype/freetype_backend.h"
+#include "backend/freetype/match_cache.h"
 
 namespace win16::gdi {
 namespace {
 
 // The FreeType library and the fontconfig configuration, shared by every
 // face made from them so that a face outlives the rasterizer that opened it.
+// The configuration may still be loading on a thread of its own: it is
+// waited for only when a face has to be looked up in it.
 class Libraries {
 public:
-    Libraries() {
+    explicit Libraries(std::future<FcConfig*> config) : config_loading_(std::move(config)) {
         if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
-        config_ = FcInitLoadConfigAndFonts();
     }
     ~Libraries() {
-        if (config_) FcConfigDestroy(config_);
+        if (FcConfig* config = Config()) FcConfigDestroy(config);
         if (freetype_) FT_Done_FreeType(freetype_);
     }
     Libraries(const Libraries&) = delete;
     Libraries& operator=(const Libraries&) = delete;
 
-    bool Usable() const {
-        if (!freetype_ || !config_) return false;
+    bool Usable() {
+        if (!freetype_ || !Config()) return false;
         FcFontSet* fonts = FcConfigGetFonts(config_, FcSetSystem);
         return fonts && fonts->nfont > 0;
     }
     FT_Library FreeType() const { return freetype_; }
-    FcConfig* Config() const { return config_; }
+    FcConfig* Config() {
+        if (config_loading_.valid()) config_ = config_loading_.get();
+        return config_;
+    }
 
 private:
     FT_Library freetype_ = nullptr;
+    std::future<FcConfig*> config_loading_;
     FcConfig* config_ = nullptr;
 };
 
-struct FontFile {
-    std::string path;
-    int index = 0;
-    bool operator<(const FontFile& o) const { return path != o.path ? path < o.path : index < o.index; }
-};
+// Every file and directory fontconfig's answers came from.
+std::vector<std::string> ReadByFontconfig(FcConfig* config) {
+    std::vector<std::string> paths = freetype::UserFontPlaces();
+    for (FcStrList* list : {FcConfigGetConfigFiles(config), FcConfigGetFontDirs(config)}) {
+        if (!list) continue;
+        while (const FcChar8* path = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
+        FcStrListDone(list);
+    }
+    return paths;
+}
+
+using freetype::FontFile;
 
 // Families to try, best first, for each kind of face; the generic name
 // last lets fontconfig fill in from whatever is installed.
@@ -284,17 +297,41 @@ bool FtScaledFace::DesignBox(char32_t c, FT_BBox& box) {
 
 class FtRasterizer final : public FontRasterizer {
 public:
-    explicit FtRasterizer(std::shared_ptr<Libraries> libs) : libs_(std::move(libs)) {}
+    // `cache_path` empty: fontconfig is asked every time.
+    FtRasterizer(std::shared_ptr<Libraries> libs, freetype::MatchCache cache, std::string cache_path)
+        : libs_(std::move(libs)), cache_(std::move(cache)), cache_path_(std::move(cache_path)) {}
 
     std::shared_ptr<FontFace> OpenFace(const FaceRequest& request) override {
-        const int key = static_cast<int>(request.font_class) * 4 + request.bold * 2 + request.italic;
-        auto known = matches_.find(key);
-        if (known == matches_.end()) {
-            FontFile found;
-            if (!MatchFile(libs_->Config(), request, found)) return nullptr;
-            known = matches_.emplace(key, found).first;
+        const int key = freetype::RequestKey(request);
+        if (auto face = OpenCached(key)) return face;
+        FontFile found;
+        if (!libs_->Config() || !MatchFile(libs_->Config(), request, found)) return nullptr;
+        matches_[key] = found;
+        Remember(key, found);
+        return OpenFile(found);
+    }
+
+private:
+    // The face this request found before, in this run or the last one.
+    std::shared_ptr<FontFace> OpenCached(int key) {
+        if (auto known = matches_.find(key); known != matches_.end()) return OpenFile(known->second);
+        const std::optional<FontFile> cached = cache_.Find(key);
+        if (!cached) return nullptr;
+        if (auto face = OpenFile(*cached)) {
+            matches_[key] = *cached;
+            return face;
         }
-        const FontFile& file = known->second;
+        cache_.Forget(key);  // gone since: fontconfig is asked again
+        return nullptr;
+    }
+
+    void Remember(int key, const FontFile& file) {
+        if (cache_path_.empty()) return;
+        cache_.Record(key, file);
+        cache_.Save(cache_path_, ReadByFontconfig(libs_->Config()));
+    }
+
+    std::shared_ptr<FtFace> OpenFile(const FontFile& file) {
         if (auto it = faces_.find(file); it != faces_.end()) {
             if (auto live = it->second.lock()) return live;
         }
@@ -311,8 +348,9 @@ public:
         return opened;
     }
 
-private:
     std::shared_ptr<Libraries> libs_;
+    freetype::MatchCache cache_;
+    std::string cache_path_;
     std::map<int, FontFile> matches_;  // fontconfig's answer to each request
     std::map<FontFile, std::weak_ptr<FtFace>> faces_;
 };
@@ -324,23 +362,37 @@ private:
 namespace win16::freetype {
 namespace {
 
-std::future<std::shared_ptr<gdi::Libraries>>& LoadingAhead() {
-    static std::future<std::shared_ptr<gdi::Libraries>> loading;
+FcConfig* LoadConfig() { return FcInitLoadConfigAndFonts(); }
+
+std::future<FcConfig*>& LoadingAhead() {
+    static std::future<FcConfig*> loading;
     return loading;
+}
+
+// Only a program that loads ahead keeps fontconfig's answers: one that is
+// about to show windows, not a tool or a test that draws text in memory.
+bool& KeepsMatches() {
+    static bool keeps = false;
+    return keeps;
 }
 
 }  // namespace
 
 void LoadAhead() {
     if (LoadingAhead().valid()) return;
-    LoadingAhead() = std::async(std::launch::async, [] { return std::make_shared<gdi::Libraries>(); });
+    LoadingAhead() = std::async(std::launch::async, LoadConfig);
+    KeepsMatches() = true;
 }
 
 std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
-    std::future<std::shared_ptr<gdi::Libraries>>& ahead = LoadingAhead();
-    std::shared_ptr<gdi::Libraries> libs = ahead.valid() ? ahead.get() : std::make_shared<gdi::Libraries>();
-    if (!libs->Usable()) return nullptr;
-    return std::make_unique<gdi::FtRasterizer>(std::move(libs));
+    std::future<FcConfig*>& ahead = LoadingAhead();
+    auto libs = std::make_shared<gdi::Libraries>(ahead.valid() ? std::move(ahead)
+                                                               : std::async(std::launch::deferred, LoadConfig));
+    const std::string cache_path = KeepsMatches() ? MatchCachePath() : std::string();
+    MatchCache cache = cache_path.empty() ? MatchCache() : MatchCache::Load(cache_path);
+    // Faces found last time, with nothing changed since, are there to draw.
+    if (!libs->FreeType() || (cache.Empty() && !libs->Usable())) return nullptr;
+    return std::make_unique<gdi::FtRasterizer>(std::move(libs), std::move(cache), cache_path);
 }
 
 }  // namespace win16::freetype
