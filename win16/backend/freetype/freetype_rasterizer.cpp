@@ -15,6 +15,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/freetype/freetype_backend.h"
@@ -176,6 +177,9 @@ private:
     std::shared_ptr<FtFace> face_;
     FT_Size size_;
     ScaleRequest request_;
+    // Each hinted load runs the glyph's program: a font's metrics ask the
+    // advance of every letter, some twice, and its text asks them again.
+    std::unordered_map<char32_t, int> advances_;
 };
 
 class FtFace final : public FontFace, public std::enable_shared_from_this<FtFace> {
@@ -237,8 +241,9 @@ bool FtScaledFace::Load(char32_t c) {
 }
 
 int FtScaledFace::Advance(char32_t c) {
+    if (const auto known = advances_.find(c); known != advances_.end()) return known->second;
     if (!Load(c)) return 0;
-    return static_cast<int>((face_->Face()->glyph->advance.x + 32) >> 6);
+    return advances_[c] = static_cast<int>((face_->Face()->glyph->advance.x + 32) >> 6);
 }
 
 bool IsTinyAndUneven(const GlyphBitmap& g) {
@@ -260,7 +265,7 @@ GlyphBitmap FtScaledFace::Render(char32_t c) {
     GlyphBitmap g;
     if (!Load(c)) return g;
     FT_GlyphSlot slot = face_->Face()->glyph;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = advances_[c] = static_cast<int>((slot->advance.x + 32) >> 6);
     const bool mono_outline = slot->format == FT_GLYPH_FORMAT_OUTLINE && !request_.antialias;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
