@@ -3,13 +3,6 @@
 // default, in one colour without grey edges: Windows 3.1 had no
 // anti-aliasing, and at 10 to 16 pixels hinted one-bit glyphs are the
 // crisper ones.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -20,9 +13,12 @@
 
 #include "backend/freetype/freetype_backend.h"
 #include "backend/freetype/match_cache.h"
+#include "backend/freetype/text_libraries.h"
 
 namespace win16::gdi {
 namespace {
+
+using freetype::Text;
 
 // The FreeType library and the fontconfig configuration, shared by every
 // face made from them so that a face outlives the rasterizer that opened it.
@@ -31,18 +27,18 @@ namespace {
 class Libraries {
 public:
     explicit Libraries(std::future<FcConfig*> config) : config_loading_(std::move(config)) {
-        if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+        if (Text().FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
     }
     ~Libraries() {
-        if (FcConfig* config = Config()) FcConfigDestroy(config);
-        if (freetype_) FT_Done_FreeType(freetype_);
+        if (FcConfig* config = Config()) Text().FcConfigDestroy(config);
+        if (freetype_) Text().FT_Done_FreeType(freetype_);
     }
     Libraries(const Libraries&) = delete;
     Libraries& operator=(const Libraries&) = delete;
 
     bool Usable() {
         if (!freetype_ || !Config()) return false;
-        FcFontSet* fonts = FcConfigGetFonts(config_, FcSetSystem);
+        FcFontSet* fonts = Text().FcConfigGetFonts(config_, FcSetSystem);
         return fonts && fonts->nfont > 0;
     }
     FT_Library FreeType() const { return freetype_; }
@@ -60,10 +56,11 @@ private:
 // Every file and directory fontconfig's answers came from.
 std::vector<std::string> ReadByFontconfig(FcConfig* config) {
     std::vector<std::string> paths = freetype::UserFontPlaces();
-    for (FcStrList* list : {FcConfigGetConfigFiles(config), FcConfigGetFontDirs(config)}) {
+    for (FcStrList* list : {Text().FcConfigGetConfigFiles(config), Text().FcConfigGetFontDirs(config)}) {
         if (!list) continue;
-        while (const FcChar8* path = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
-        FcStrListDone(list);
+        while (const FcChar8* path = Text().FcStrListNext(list))
+            paths.emplace_back(reinterpret_cast<const char*>(path));
+        Text().FcStrListDone(list);
     }
     return paths;
 }
@@ -93,7 +90,7 @@ class FcPatternHolder {
 public:
     explicit FcPatternHolder(FcPattern* p) : p_(p) {}
     ~FcPatternHolder() {
-        if (p_) FcPatternDestroy(p_);
+        if (p_) Text().FcPatternDestroy(p_);
     }
     FcPatternHolder(const FcPatternHolder&) = delete;
     FcPatternHolder& operator=(const FcPatternHolder&) = delete;
@@ -104,24 +101,24 @@ private:
 };
 
 bool MatchFile(FcConfig* config, const FaceRequest& request, FontFile& out) {
-    FcPatternHolder pattern(FcPatternCreate());
+    FcPatternHolder pattern(Text().FcPatternCreate());
     if (!pattern.get()) return false;
     const ClassFamilies wanted = FamiliesFor(request.font_class);
     for (const char* family : wanted.families)
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (wanted.japanese) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+        Text().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (wanted.japanese) Text().FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    Text().FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    Text().FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    Text().FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    Text().FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    Text().FcDefaultSubstitute(pattern.get());
     FcResult result;
-    FcPatternHolder match(FcFontMatch(config, pattern.get(), &result));
+    FcPatternHolder match(Text().FcFontMatch(config, pattern.get(), &result));
     if (!match.get()) return false;
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return false;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    if (Text().FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    Text().FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     out.path = reinterpret_cast<const char*>(file);
     out.index = index;
     return true;
@@ -133,8 +130,8 @@ FaceDesign DesignOf(FT_Face face) {
     d.units_per_em = face->units_per_EM;
     d.ascent = face->ascender;
     d.descent = -face->descender;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const auto* os2 = static_cast<const TT_OS2*>(Text().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(Text().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     // Windows sizes a TrueType cell by the OS/2 table's Windows ascent and
     // descent, and gives as external leading what the horizontal header's
     // line gap adds beyond that cell.
@@ -186,7 +183,7 @@ class FtFace final : public FontFace, public std::enable_shared_from_this<FtFace
 public:
     FtFace(std::shared_ptr<Libraries> libs, FT_Face face)
         : libs_(std::move(libs)), face_(face), design_(DesignOf(face)) {}
-    ~FtFace() override { FT_Done_Face(face_); }
+    ~FtFace() override { Text().FT_Done_Face(face_); }
     FtFace(const FtFace&) = delete;
     FtFace& operator=(const FtFace&) = delete;
 
@@ -194,11 +191,11 @@ public:
 
     std::unique_ptr<ScaledFace> Scale(const ScaleRequest& r) override {
         FT_Size size = nullptr;
-        if (FT_New_Size(face_, &size) != 0) return nullptr;
-        FT_Activate_Size(size);
+        if (Text().FT_New_Size(face_, &size) != 0) return nullptr;
+        Text().FT_Activate_Size(size);
         const auto to26_6 = [](double ppem) { return static_cast<FT_F26Dot6>(std::lround(ppem * 64)); };
-        if (FT_Set_Char_Size(face_, to26_6(r.x_ppem), to26_6(r.y_ppem), 72, 72) != 0) {
-            FT_Done_Size(size);
+        if (Text().FT_Set_Char_Size(face_, to26_6(r.x_ppem), to26_6(r.y_ppem), 72, 72) != 0) {
+            Text().FT_Done_Size(size);
             return nullptr;
         }
         return std::make_unique<FtScaledFace>(shared_from_this(), size, r);
@@ -212,9 +209,9 @@ private:
     FaceDesign design_;
 };
 
-FtScaledFace::~FtScaledFace() { FT_Done_Size(size_); }
+FtScaledFace::~FtScaledFace() { Text().FT_Done_Size(size_); }
 
-bool FtScaledFace::HasGlyph(char32_t c) { return FT_Get_Char_Index(face_->Face(), c) != 0; }
+bool FtScaledFace::HasGlyph(char32_t c) { return Text().FT_Get_Char_Index(face_->Face(), c) != 0; }
 
 FT_Pos FtScaledFace::EmboldenStrength() const {
     // About a twenty-fourth of an em, at least one pixel: the extra stroke
@@ -224,17 +221,17 @@ FT_Pos FtScaledFace::EmboldenStrength() const {
 
 bool FtScaledFace::Load(char32_t c) {
     FT_Face face = face_->Face();
-    FT_Activate_Size(size_);
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), LoadFlags()) != 0) return false;
+    Text().FT_Activate_Size(size_);
+    if (Text().FT_Load_Glyph(face, Text().FT_Get_Char_Index(face, c), LoadFlags()) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
     if (request_.slant) {
         FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // a fifth of the height across
-        FT_Outline_Transform(&slot->outline, &shear);
+        Text().FT_Outline_Transform(&slot->outline, &shear);
     }
     if (request_.embolden) {
         const FT_Pos strength = EmboldenStrength();
-        FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+        Text().FT_Outline_EmboldenXY(&slot->outline, strength, 0);
         slot->advance.x += strength;
     }
     return true;
@@ -268,7 +265,7 @@ GlyphBitmap FtScaledFace::Render(char32_t c) {
     g.advance = advances_[c] = static_cast<int>((slot->advance.x + 32) >> 6);
     const bool mono_outline = slot->format == FT_GLYPH_FORMAT_OUTLINE && !request_.antialias;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        Text().FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
         return g;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
@@ -293,10 +290,11 @@ GlyphBitmap FtScaledFace::Render(char32_t c) {
 
 bool FtScaledFace::DesignBox(char32_t c, FT_BBox& box) {
     FT_Face face = face_->Face();
-    FT_Activate_Size(size_);
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    Text().FT_Activate_Size(size_);
+    if (Text().FT_Load_Glyph(face, Text().FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return false;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    Text().FT_Outline_Get_CBox(&face->glyph->outline, &box);
     return true;
 }
 
@@ -341,13 +339,13 @@ private:
             if (auto live = it->second.lock()) return live;
         }
         FT_Face face = nullptr;
-        if (FT_New_Face(libs_->FreeType(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+        if (Text().FT_New_Face(libs_->FreeType(), file.path.c_str(), file.index, &face) != 0) return nullptr;
         if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-            FT_Done_Face(face);
+            Text().FT_Done_Face(face);
             return nullptr;
         }
         // A Unicode character map, where the face has one.
-        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        Text().FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         auto opened = std::make_shared<FtFace>(libs_, face);
         faces_[file] = opened;
         return opened;
@@ -367,7 +365,10 @@ private:
 namespace win16::freetype {
 namespace {
 
-FcConfig* LoadConfig() { return FcInitLoadConfigAndFonts(); }
+FcConfig* LoadConfig() {
+    const TextLibraries* text = LoadTextLibraries();
+    return text ? text->FcInitLoadConfigAndFonts() : nullptr;
+}
 
 std::future<FcConfig*>& LoadingAhead() {
     static std::future<FcConfig*> loading;
@@ -390,6 +391,7 @@ void LoadAhead() {
 }
 
 std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
+    if (!LoadTextLibraries()) return nullptr;
     std::future<FcConfig*>& ahead = LoadingAhead();
     auto libs = std::make_shared<gdi::Libraries>(ahead.valid() ? std::move(ahead)
                                                                : std::async(std::launch::deferred, LoadConfig));
