@@ -377,17 +377,30 @@ std::future<FcConfig*>& LoadingAhead() {
 
 // Only a program that loads ahead keeps fontconfig's answers: one that is
 // about to show windows, not a tool or a test that draws text in memory.
-bool& KeepsMatches() {
-    static bool keeps = false;
-    return keeps;
+// Its thread reads them first, the configuration after.
+struct KeptMatches {
+    bool kept = false;
+    std::string path;
+    std::future<MatchCache> reading;
+};
+
+KeptMatches& Kept() {
+    static KeptMatches kept;
+    return kept;
 }
 
 }  // namespace
 
 void LoadAhead() {
     if (LoadingAhead().valid()) return;
-    LoadingAhead() = std::async(std::launch::async, LoadConfig);
-    KeepsMatches() = true;
+    KeptMatches& kept = Kept();
+    kept = {true, MatchCachePath(), {}};
+    std::promise<MatchCache> read;
+    kept.reading = read.get_future();
+    LoadingAhead() = std::async(std::launch::async, [path = kept.path, read = std::move(read)]() mutable {
+        read.set_value(MatchCache::Load(path));
+        return LoadConfig();
+    });
 }
 
 std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
@@ -395,11 +408,13 @@ std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
     std::future<FcConfig*>& ahead = LoadingAhead();
     auto libs = std::make_shared<gdi::Libraries>(ahead.valid() ? std::move(ahead)
                                                                : std::async(std::launch::deferred, LoadConfig));
-    const std::string cache_path = KeepsMatches() ? MatchCachePath() : std::string();
-    MatchCache cache = cache_path.empty() ? MatchCache() : MatchCache::Load(cache_path);
+    KeptMatches& kept = Kept();
+    MatchCache cache = !kept.kept              ? MatchCache()
+                       : kept.reading.valid() ? kept.reading.get()
+                                              : MatchCache::Load(kept.path);
     // Faces found last time, with nothing changed since, are there to draw.
     if (!libs->FreeType() || (cache.Empty() && !libs->Usable())) return nullptr;
-    return std::make_unique<gdi::FtRasterizer>(std::move(libs), std::move(cache), cache_path);
+    return std::make_unique<gdi::FtRasterizer>(std::move(libs), std::move(cache), kept.kept ? kept.path : "");
 }
 
 }  // namespace win16::freetype
