@@ -328,10 +328,17 @@ private:
         return nullptr;
     }
 
+    // Written on a thread of its own: its checks of every file fontconfig
+    // read are not for the text waiting to be drawn. An earlier write ends
+    // first, so that the last one written holds every answer.
     void Remember(int key, const FontFile& file) {
         if (cache_path_.empty()) return;
         cache_.Record(key, file);
-        cache_.Save(cache_path_, ReadByFontconfig(libs_->Config()));
+        if (saving_.valid()) saving_.wait();
+        saving_ = std::async(std::launch::async, [cache = cache_, path = cache_path_,
+                                                  watched = ReadByFontconfig(libs_->Config())] {
+            cache.Save(path, watched);
+        });
     }
 
     std::shared_ptr<FtFace> OpenFile(const FontFile& file) {
@@ -356,6 +363,7 @@ private:
     std::string cache_path_;
     std::map<int, FontFile> matches_;  // fontconfig's answer to each request
     std::map<FontFile, std::weak_ptr<FtFace>> faces_;
+    std::future<void> saving_;
 };
 
 }  // namespace

@@ -8,9 +8,11 @@ namespace win16::freetype {
 namespace {
 
 std::optional<TextLibraries> Load() {
-    // Never unloaded: faces and the configuration live until the program ends.
-    void* freetype = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
-    void* fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    // Never unloaded: faces and the configuration live until the program
+    // ends. Bound lazily: of their functions and their libraries', few are
+    // ever called.
+    void* freetype = dlopen("libfreetype.so.6", RTLD_LAZY | RTLD_LOCAL);
+    void* fontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (freetype == nullptr || fontconfig == nullptr) return std::nullopt;
     TextLibraries libs{};
     bool complete = true;
