@@ -239,17 +239,27 @@ static void FieldKey(LPSTR key, const PROFILEFIELD* field, int number) {
 
 // A key written on its own (the alarm check's, the hold of all alarms) is
 // what the file holds for its field from then on.
+// Every alarm key ends in its alarm's number, a single digit: only that
+// alarm's keys can be the one saved (a save of all settings notes each of
+// its numbers here).
+static int AlarmNumberOf(LPCSTR key) {
+    int length = lstrlen(key);
+    int n = length > 0 ? key[length - 1] - '0' : 0;
+    return n >= 1 && n <= ALARM_COUNT ? n : 0;
+}
+
 static void NoteNumberSaved(LPCSTR key, int value) {
     char name[32];
     for (UINT i = 0; i < FIELD_COUNT(GeneralFields); i++)
         if (GeneralFields[i].Kind == FIELD_NUMBER && lstrcmpi(GeneralFields[i].Key, key) == 0)
             *(SHORT*)((BYTE*)&FileSettings + GeneralFields[i].Offset) = (SHORT)value;
-    for (int n = 1; n <= ALARM_COUNT; n++) {
-        for (UINT i = 0; i < FIELD_COUNT(AlarmFields); i++) {
-            FieldKey(name, &AlarmFields[i], n);
-            if (AlarmFields[i].Kind == FIELD_NUMBER && lstrcmpi(name, key) == 0)
-                *(SHORT*)((BYTE*)&FileSettings.Alarm[n - 1] + AlarmFields[i].Offset) = (SHORT)value;
-        }
+    int n = AlarmNumberOf(key);
+    if (n == 0) return;
+    for (UINT i = 0; i < FIELD_COUNT(AlarmFields); i++) {
+        if (AlarmFields[i].Kind != FIELD_NUMBER) continue;
+        FieldKey(name, &AlarmFields[i], n);
+        if (lstrcmpi(name, key) == 0)
+            *(SHORT*)((BYTE*)&FileSettings.Alarm[n - 1] + AlarmFields[i].Offset) = (SHORT)value;
     }
 }
 

@@ -23,7 +23,8 @@ if [ $# -eq 0 ]; then
     set -- "$home/nozos" -N
 fi
 mkdir -m 700 "$home/run"
-export HOME="$home" XDG_RUNTIME_DIR="$home/run" NOZOS_AUDIO=null
+export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    NOZOS_AUDIO=null
 
 X11_TEST_DIR=$(cd "$(dirname "$0")/../../tests/x11" && pwd)
 . "$X11_TEST_DIR/xvfb.sh"
@@ -34,15 +35,23 @@ start_xvfb || exit 1
 echo "== one face update into the server"
 "$build/x11_update_bench" --benchmark_min_time=0.5
 
+# Median and range of a column of numbers.
+spread() { sort -n | awk '{ v[NR] = $1 } END { printf "median %.3f (%.3f .. %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 echo "== exec to the first window on the screen: the program, then the floor (a bare Xlib window)"
 "$build/x11_map_wait" "$runs" "$@"
 "$build/x11_map_wait" "$runs" "$build/x11_first_window_floor"
+# Every start but the first after the fonts change finds fontconfig's
+# answers in the user's cache, as the ones above do; this one does not.
+echo "== the program, each start with no font answers kept"
+for run in $(seq "$runs"); do
+    rm -rf "$XDG_CACHE_HOME"
+    "$build/x11_map_wait" 1 "$@" | sed -n 's/.*drawn: median \([0-9.]*\) ms.*/\1/p'
+done | spread
+echo
 
 # Time on a CPU (ns) and times scheduled, summed over all threads, from
 # schedstat: a wake-up is a time the kernel ran a thread of it.
 sched() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1; runs += $3 } END { print ns, runs }'; }
-# Median and range of a column of numbers.
-spread() { sort -n | awk '{ v[NR] = $1 } END { printf "median %.3f (%.3f .. %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 window=5
 # Appends to $2.cpu and $2.wakes the CPU ms and wake-ups a second of pid $1
 # since the reading in $2.last.

@@ -123,6 +123,37 @@ TEST(SettingsFile, AValueCutOnLoadIsNotWrittenBackUntilItChanges) {
     EXPECT_EQ(Line(file, "AlarmMsgString4"), "AlarmMsgString4=" + kana);
 }
 
+// A number written on its own (the alarm check disarming a one-shot alarm,
+// the year an every-year alarm last rang) is what the file holds from then
+// on: enabling the alarm again reaches the file with the next save of the
+// changes. Alarms 1 and 5: the first and the last number a key ends in.
+TEST(SettingsFile, ANumberWrittenOnItsOwnIsWhatTheNextSaveOfChangesComparesWith) {
+    ClockHarness clock;
+    clock.Start("-N");
+    clock.Call([] {
+        for (int alarm : {0, 4}) {
+            Settings.Alarm[alarm].AlarmEnable = 1;
+            Settings.Alarm[alarm].AlarmEYear = 2026;
+        }
+        SaveSettings(MainWindow);
+        for (int alarm : {0, 4}) {  // as the alarm check does
+            Settings.Alarm[alarm].AlarmEnable = 0;
+            WriteAlarmNumber("AlarmEnable%d", alarm, 0);
+            Settings.Alarm[alarm].AlarmEYear = 2027;
+            WriteAlarmNumber("AlarmEYear%d", alarm, 2027);
+        }
+        Settings.Alarm[0].AlarmEnable = 1;  // the user sets it again
+        Settings.Alarm[4].AlarmEnable = 1;
+        SaveSettingChanges(MainWindow);
+    });
+    const std::string file = clock.ReadSettings();
+    EXPECT_EQ(Line(file, "AlarmEnable1"), "AlarmEnable1=1");
+    EXPECT_EQ(Line(file, "AlarmEnable5"), "AlarmEnable5=1");
+    EXPECT_EQ(Line(file, "AlarmEYear1"), "AlarmEYear1=2027");
+    EXPECT_EQ(Line(file, "AlarmEYear5"), "AlarmEYear5=2027");
+    clock.Close();
+}
+
 struct ConversionCase {
     const char* stored;
     SHORT loaded;

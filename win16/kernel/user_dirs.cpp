@@ -10,13 +10,15 @@
 
 namespace win16::kernel {
 
-std::string UserConfigDirectory() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    // The base directory rules ignore a relative value.
-    const std::string base =
-        (config != nullptr && config[0] == '/') ? std::string(config) : dos::HomeDirectory() + "/.config";
-    return base + "/" + ModuleName();
+// The base directory rules ignore a relative value.
+std::string BaseDirectory(const char* variable, const char* in_home) {
+    const char* base = std::getenv(variable);
+    return (base != nullptr && base[0] == '/') ? std::string(base) : dos::HomeDirectory() + in_home;
 }
+
+std::string UserConfigDirectory() { return BaseDirectory("XDG_CONFIG_HOME", "/.config") + "/" + ModuleName(); }
+
+std::string UserCacheDirectory() { return BaseDirectory("XDG_CACHE_HOME", "/.cache") + "/" + ModuleName(); }
 
 std::string ParentDirectory(const std::string& path) {
     const size_t slash = path.rfind('/');

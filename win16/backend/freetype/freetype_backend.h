@@ -16,7 +16,9 @@ std::unique_ptr<gdi::FontRasterizer> CreateRasterizer();
 // their own, for a program that will soon draw text: parsing the
 // configuration takes milliseconds, which then pass while the program
 // connects to its display and makes its first windows. The rasterizer
-// made next takes what was loaded.
+// made next takes what was loaded, and keeps fontconfig's answers in the
+// user's cache: the next start draws with them without waiting for the load
+// (match_cache.h says when they no longer hold).
 void LoadAhead();
 
 }  // namespace win16::freetype

@@ -3,58 +3,69 @@
 // default, in one colour without grey edges: Windows 3.1 had no
 // anti-aliasing, and at 10 to 16 pixels hinted one-bit glyphs are the
 // crisper ones.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <cmath>
 #include <future>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/freetype/freetype_backend.h"
+#include "backend/freetype/match_cache.h"
+#include "backend/freetype/text_libraries.h"
 
 namespace win16::gdi {
 namespace {
 
+using freetype::Text;
+
 // The FreeType library and the fontconfig configuration, shared by every
 // face made from them so that a face outlives the rasterizer that opened it.
+// The configuration may still be loading on a thread of its own: it is
+// waited for only when a face has to be looked up in it.
 class Libraries {
 public:
-    Libraries() {
-        if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
-        config_ = FcInitLoadConfigAndFonts();
+    explicit Libraries(std::future<FcConfig*> config) : config_loading_(std::move(config)) {
+        if (Text().FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
     }
     ~Libraries() {
-        if (config_) FcConfigDestroy(config_);
-        if (freetype_) FT_Done_FreeType(freetype_);
+        if (FcConfig* config = Config()) Text().FcConfigDestroy(config);
+        if (freetype_) Text().FT_Done_FreeType(freetype_);
     }
     Libraries(const Libraries&) = delete;
     Libraries& operator=(const Libraries&) = delete;
 
-    bool Usable() const {
-        if (!freetype_ || !config_) return false;
-        FcFontSet* fonts = FcConfigGetFonts(config_, FcSetSystem);
+    bool Usable() {
+        if (!freetype_ || !Config()) return false;
+        FcFontSet* fonts = Text().FcConfigGetFonts(config_, FcSetSystem);
         return fonts && fonts->nfont > 0;
     }
     FT_Library FreeType() const { return freetype_; }
-    FcConfig* Config() const { return config_; }
+    FcConfig* Config() {
+        if (config_loading_.valid()) config_ = config_loading_.get();
+        return config_;
+    }
 
 private:
     FT_Library freetype_ = nullptr;
+    std::future<FcConfig*> config_loading_;
     FcConfig* config_ = nullptr;
 };
 
-struct FontFile {
-    std::string path;
-    int index = 0;
-    bool operator<(const FontFile& o) const { return path != o.path ? path < o.path : index < o.index; }
-};
+// Every file and directory fontconfig's answers came from.
+std::vector<std::string> ReadByFontconfig(FcConfig* config) {
+    std::vector<std::string> paths = freetype::UserFontPlaces();
+    for (FcStrList* list : {Text().FcConfigGetConfigFiles(config), Text().FcConfigGetFontDirs(config)}) {
+        if (!list) continue;
+        while (const FcChar8* path = Text().FcStrListNext(list))
+            paths.emplace_back(reinterpret_cast<const char*>(path));
+        Text().FcStrListDone(list);
+    }
+    return paths;
+}
+
+using freetype::FontFile;
 
 // Families to try, best first, for each kind of face; the generic name
 // last lets fontconfig fill in from whatever is installed.
@@ -79,7 +90,7 @@ class FcPatternHolder {
 public:
     explicit FcPatternHolder(FcPattern* p) : p_(p) {}
     ~FcPatternHolder() {
-        if (p_) FcPatternDestroy(p_);
+        if (p_) Text().FcPatternDestroy(p_);
     }
     FcPatternHolder(const FcPatternHolder&) = delete;
     FcPatternHolder& operator=(const FcPatternHolder&) = delete;
@@ -90,24 +101,24 @@ private:
 };
 
 bool MatchFile(FcConfig* config, const FaceRequest& request, FontFile& out) {
-    FcPatternHolder pattern(FcPatternCreate());
+    FcPatternHolder pattern(Text().FcPatternCreate());
     if (!pattern.get()) return false;
     const ClassFamilies wanted = FamiliesFor(request.font_class);
     for (const char* family : wanted.families)
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (wanted.japanese) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+        Text().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (wanted.japanese) Text().FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    Text().FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    Text().FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    Text().FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    Text().FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    Text().FcDefaultSubstitute(pattern.get());
     FcResult result;
-    FcPatternHolder match(FcFontMatch(config, pattern.get(), &result));
+    FcPatternHolder match(Text().FcFontMatch(config, pattern.get(), &result));
     if (!match.get()) return false;
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return false;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    if (Text().FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    Text().FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     out.path = reinterpret_cast<const char*>(file);
     out.index = index;
     return true;
@@ -119,8 +130,8 @@ FaceDesign DesignOf(FT_Face face) {
     d.units_per_em = face->units_per_EM;
     d.ascent = face->ascender;
     d.descent = -face->descender;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const auto* os2 = static_cast<const TT_OS2*>(Text().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(Text().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     // Windows sizes a TrueType cell by the OS/2 table's Windows ascent and
     // descent, and gives as external leading what the horizontal header's
     // line gap adds beyond that cell.
@@ -163,13 +174,16 @@ private:
     std::shared_ptr<FtFace> face_;
     FT_Size size_;
     ScaleRequest request_;
+    // Each hinted load runs the glyph's program: a font's metrics ask the
+    // advance of every letter, some twice, and its text asks them again.
+    std::unordered_map<char32_t, int> advances_;
 };
 
 class FtFace final : public FontFace, public std::enable_shared_from_this<FtFace> {
 public:
     FtFace(std::shared_ptr<Libraries> libs, FT_Face face)
         : libs_(std::move(libs)), face_(face), design_(DesignOf(face)) {}
-    ~FtFace() override { FT_Done_Face(face_); }
+    ~FtFace() override { Text().FT_Done_Face(face_); }
     FtFace(const FtFace&) = delete;
     FtFace& operator=(const FtFace&) = delete;
 
@@ -177,11 +191,11 @@ public:
 
     std::unique_ptr<ScaledFace> Scale(const ScaleRequest& r) override {
         FT_Size size = nullptr;
-        if (FT_New_Size(face_, &size) != 0) return nullptr;
-        FT_Activate_Size(size);
+        if (Text().FT_New_Size(face_, &size) != 0) return nullptr;
+        Text().FT_Activate_Size(size);
         const auto to26_6 = [](double ppem) { return static_cast<FT_F26Dot6>(std::lround(ppem * 64)); };
-        if (FT_Set_Char_Size(face_, to26_6(r.x_ppem), to26_6(r.y_ppem), 72, 72) != 0) {
-            FT_Done_Size(size);
+        if (Text().FT_Set_Char_Size(face_, to26_6(r.x_ppem), to26_6(r.y_ppem), 72, 72) != 0) {
+            Text().FT_Done_Size(size);
             return nullptr;
         }
         return std::make_unique<FtScaledFace>(shared_from_this(), size, r);
@@ -195,9 +209,9 @@ private:
     FaceDesign design_;
 };
 
-FtScaledFace::~FtScaledFace() { FT_Done_Size(size_); }
+FtScaledFace::~FtScaledFace() { Text().FT_Done_Size(size_); }
 
-bool FtScaledFace::HasGlyph(char32_t c) { return FT_Get_Char_Index(face_->Face(), c) != 0; }
+bool FtScaledFace::HasGlyph(char32_t c) { return Text().FT_Get_Char_Index(face_->Face(), c) != 0; }
 
 FT_Pos FtScaledFace::EmboldenStrength() const {
     // About a twenty-fourth of an em, at least one pixel: the extra stroke
@@ -207,25 +221,26 @@ FT_Pos FtScaledFace::EmboldenStrength() const {
 
 bool FtScaledFace::Load(char32_t c) {
     FT_Face face = face_->Face();
-    FT_Activate_Size(size_);
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), LoadFlags()) != 0) return false;
+    Text().FT_Activate_Size(size_);
+    if (Text().FT_Load_Glyph(face, Text().FT_Get_Char_Index(face, c), LoadFlags()) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
     if (request_.slant) {
         FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // a fifth of the height across
-        FT_Outline_Transform(&slot->outline, &shear);
+        Text().FT_Outline_Transform(&slot->outline, &shear);
     }
     if (request_.embolden) {
         const FT_Pos strength = EmboldenStrength();
-        FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+        Text().FT_Outline_EmboldenXY(&slot->outline, strength, 0);
         slot->advance.x += strength;
     }
     return true;
 }
 
 int FtScaledFace::Advance(char32_t c) {
+    if (const auto known = advances_.find(c); known != advances_.end()) return known->second;
     if (!Load(c)) return 0;
-    return static_cast<int>((face_->Face()->glyph->advance.x + 32) >> 6);
+    return advances_[c] = static_cast<int>((face_->Face()->glyph->advance.x + 32) >> 6);
 }
 
 bool IsTinyAndUneven(const GlyphBitmap& g) {
@@ -247,10 +262,10 @@ GlyphBitmap FtScaledFace::Render(char32_t c) {
     GlyphBitmap g;
     if (!Load(c)) return g;
     FT_GlyphSlot slot = face_->Face()->glyph;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = advances_[c] = static_cast<int>((slot->advance.x + 32) >> 6);
     const bool mono_outline = slot->format == FT_GLYPH_FORMAT_OUTLINE && !request_.antialias;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        Text().FT_Render_Glyph(slot, request_.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
         return g;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
@@ -275,46 +290,80 @@ GlyphBitmap FtScaledFace::Render(char32_t c) {
 
 bool FtScaledFace::DesignBox(char32_t c, FT_BBox& box) {
     FT_Face face = face_->Face();
-    FT_Activate_Size(size_);
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    Text().FT_Activate_Size(size_);
+    if (Text().FT_Load_Glyph(face, Text().FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return false;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    Text().FT_Outline_Get_CBox(&face->glyph->outline, &box);
     return true;
 }
 
 class FtRasterizer final : public FontRasterizer {
 public:
-    explicit FtRasterizer(std::shared_ptr<Libraries> libs) : libs_(std::move(libs)) {}
+    // `cache_path` empty: fontconfig is asked every time.
+    FtRasterizer(std::shared_ptr<Libraries> libs, freetype::MatchCache cache, std::string cache_path)
+        : libs_(std::move(libs)), cache_(std::move(cache)), cache_path_(std::move(cache_path)) {}
 
     std::shared_ptr<FontFace> OpenFace(const FaceRequest& request) override {
-        const int key = static_cast<int>(request.font_class) * 4 + request.bold * 2 + request.italic;
-        auto known = matches_.find(key);
-        if (known == matches_.end()) {
-            FontFile found;
-            if (!MatchFile(libs_->Config(), request, found)) return nullptr;
-            known = matches_.emplace(key, found).first;
+        const int key = freetype::RequestKey(request);
+        if (auto face = OpenCached(key)) return face;
+        FontFile found;
+        if (!libs_->Config() || !MatchFile(libs_->Config(), request, found)) return nullptr;
+        matches_[key] = found;
+        Remember(key, found);
+        return OpenFile(found);
+    }
+
+private:
+    // The face this request found before, in this run or the last one.
+    std::shared_ptr<FontFace> OpenCached(int key) {
+        if (auto known = matches_.find(key); known != matches_.end()) return OpenFile(known->second);
+        const std::optional<FontFile> cached = cache_.Find(key);
+        if (!cached) return nullptr;
+        if (auto face = OpenFile(*cached)) {
+            matches_[key] = *cached;
+            return face;
         }
-        const FontFile& file = known->second;
+        cache_.Forget(key);  // gone since: fontconfig is asked again
+        return nullptr;
+    }
+
+    // Written on a thread of its own: its checks of every file fontconfig
+    // read are not for the text waiting to be drawn. An earlier write ends
+    // first, so that the last one written holds every answer.
+    void Remember(int key, const FontFile& file) {
+        if (cache_path_.empty()) return;
+        cache_.Record(key, file);
+        if (saving_.valid()) saving_.wait();
+        saving_ = std::async(std::launch::async, [cache = cache_, path = cache_path_,
+                                                  watched = ReadByFontconfig(libs_->Config())] {
+            cache.Save(path, watched);
+        });
+    }
+
+    std::shared_ptr<FtFace> OpenFile(const FontFile& file) {
         if (auto it = faces_.find(file); it != faces_.end()) {
             if (auto live = it->second.lock()) return live;
         }
         FT_Face face = nullptr;
-        if (FT_New_Face(libs_->FreeType(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+        if (Text().FT_New_Face(libs_->FreeType(), file.path.c_str(), file.index, &face) != 0) return nullptr;
         if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-            FT_Done_Face(face);
+            Text().FT_Done_Face(face);
             return nullptr;
         }
         // A Unicode character map, where the face has one.
-        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        Text().FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         auto opened = std::make_shared<FtFace>(libs_, face);
         faces_[file] = opened;
         return opened;
     }
 
-private:
     std::shared_ptr<Libraries> libs_;
+    freetype::MatchCache cache_;
+    std::string cache_path_;
     std::map<int, FontFile> matches_;  // fontconfig's answer to each request
     std::map<FontFile, std::weak_ptr<FtFace>> faces_;
+    std::future<void> saving_;
 };
 
 }  // namespace
@@ -324,23 +373,56 @@ private:
 namespace win16::freetype {
 namespace {
 
-std::future<std::shared_ptr<gdi::Libraries>>& LoadingAhead() {
-    static std::future<std::shared_ptr<gdi::Libraries>> loading;
+FcConfig* LoadConfig() {
+    const TextLibraries* text = LoadTextLibraries();
+    return text ? text->FcInitLoadConfigAndFonts() : nullptr;
+}
+
+std::future<FcConfig*>& LoadingAhead() {
+    static std::future<FcConfig*> loading;
     return loading;
+}
+
+// Only a program that loads ahead keeps fontconfig's answers: one that is
+// about to show windows, not a tool or a test that draws text in memory.
+// Its thread reads them first, the configuration after.
+struct KeptMatches {
+    bool kept = false;
+    std::string path;
+    std::future<MatchCache> reading;
+};
+
+KeptMatches& Kept() {
+    static KeptMatches kept;
+    return kept;
 }
 
 }  // namespace
 
 void LoadAhead() {
     if (LoadingAhead().valid()) return;
-    LoadingAhead() = std::async(std::launch::async, [] { return std::make_shared<gdi::Libraries>(); });
+    KeptMatches& kept = Kept();
+    kept = {true, MatchCachePath(), {}};
+    std::promise<MatchCache> read;
+    kept.reading = read.get_future();
+    LoadingAhead() = std::async(std::launch::async, [path = kept.path, read = std::move(read)]() mutable {
+        read.set_value(MatchCache::Load(path));
+        return LoadConfig();
+    });
 }
 
 std::unique_ptr<gdi::FontRasterizer> CreateRasterizer() {
-    std::future<std::shared_ptr<gdi::Libraries>>& ahead = LoadingAhead();
-    std::shared_ptr<gdi::Libraries> libs = ahead.valid() ? ahead.get() : std::make_shared<gdi::Libraries>();
-    if (!libs->Usable()) return nullptr;
-    return std::make_unique<gdi::FtRasterizer>(std::move(libs));
+    if (!LoadTextLibraries()) return nullptr;
+    std::future<FcConfig*>& ahead = LoadingAhead();
+    auto libs = std::make_shared<gdi::Libraries>(ahead.valid() ? std::move(ahead)
+                                                               : std::async(std::launch::deferred, LoadConfig));
+    KeptMatches& kept = Kept();
+    MatchCache cache = !kept.kept              ? MatchCache()
+                       : kept.reading.valid() ? kept.reading.get()
+                                              : MatchCache::Load(kept.path);
+    // Faces found last time, with nothing changed since, are there to draw.
+    if (!libs->FreeType() || (cache.Empty() && !libs->Usable())) return nullptr;
+    return std::make_unique<gdi::FtRasterizer>(std::move(libs), std::move(cache), kept.kept ? kept.path : "");
 }
 
 }  // namespace win16::freetype
