@@ -28,8 +28,9 @@
 # bus of its own, and a silent stream of 10 ms latency beside. There the
 # sink is captured by a stream of the graph (first_sample --pipewire),
 # stamped with the graph's own cycle, as its pulse server reports a
-# capture's delay only to within a quantum; the phrases' gaps are counted
-# from the samples as on PulseAudio, their timings left out. Where
+# capture's delay only to within a quantum. Only the first samples are
+# timed there: the phrases' gaps are not (that capture hears sound in the
+# pauses between phrases, which is not understood yet). Where
 # PipeWire, WirePlumber or dbus-daemon is missing, or first_sample was
 # built without libpipewire, that part is skipped with a message.
 # Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS [start]]   (start: the first samples alone)
@@ -202,11 +203,4 @@ pacat --playback --latency-msec=10 --raw --format=s16le --rate=22050 --channels=
 pin=$!
 sleep 2
 echo "PipeWire:"
-if [ "$part" != start ]; then
-    for run in $(seq "$runs"); do
-        if ! "$build/pulse_phrase" 2 > "$dir/phrase.txt"; then cat "$dir/phrase.txt"; exit 1; fi
-        echo "run $run: silence inside the first phrase $(awk '/^phrase 1:/ { print $13 }' "$dir/phrase.txt") ms," \
-            "the second $(awk '/^phrase 2:/ { print $13 }' "$dir/phrase.txt") ms"
-    done
-fi
 first_samples --pipewire bench
