@@ -29,8 +29,10 @@
 # sink is captured by a stream of the graph (first_sample --pipewire),
 # stamped with the graph's own cycle, as its pulse server reports a
 # capture's delay only to within a quantum. Only the first samples are
-# timed there: the phrases' gaps are not (that capture hears sound in the
-# pauses between phrases, which is not understood yet). Where
+# timed there, not the phrases' gaps: in the pauses between phrases that
+# server plays the 8-bit stream, dropped and kept open, as full-scale
+# samples (-32768: its fill of zero bytes read as unsigned 8-bit), so no
+# pause is found to part the phrases. Where
 # PipeWire, WirePlumber or dbus-daemon is missing, or first_sample was
 # built without libpipewire, that part is skipped with a message.
 # Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS [start]]   (start: the first samples alone)
