@@ -23,8 +23,21 @@
 # -X to its first sample at the server, beside aplay playing the clock's
 # first recording, on the same server (a sink at low latency), in turns.
 # Then BM_PhraseBackToBack measures the gaps on the paced device.
-# Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS [start]]   (start: that part alone)
-# Needs: pulseaudio, pulseaudio-utils, libasound2-plugins.
+# The same is then done on PipeWire, through its PulseAudio server (the
+# same ALSA plugin): a private daemon with a null sink, WirePlumber on a
+# bus of its own, and a silent stream of 10 ms latency beside. There the
+# sink is captured by a stream of the graph (first_sample --pipewire),
+# stamped with the graph's own cycle, as its pulse server reports a
+# capture's delay only to within a quantum. Only the first samples are
+# timed there, not the phrases' gaps: in the pauses between phrases that
+# server plays the 8-bit stream, dropped and kept open, as full-scale
+# samples (-32768: its fill of zero bytes read as unsigned 8-bit), so no
+# pause is found to part the phrases. Where
+# PipeWire, WirePlumber or dbus-daemon is missing, or first_sample was
+# built without libpipewire, that part is skipped with a message.
+# Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS [start]]   (start: the first samples alone)
+# Needs: pulseaudio, pulseaudio-utils, libasound2-plugins, alsa-utils;
+# for PipeWire: pipewire, pipewire-pulse, wireplumber, dbus-daemon, libpipewire-0.3-dev.
 set -eu
 build=$(cd "${1:?usage: pulse_bench.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-3}
@@ -49,7 +62,7 @@ pcm.!default { type pulse }
 pcm.monitor { type pulse; device "bench.monitor" }
 ALSA
 # The clients' cookie and state are this run's, not the runner's.
-mkdir -p "$dir/home"
+mkdir -p -m 700 "$dir/home"
 export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/home" PULSE_SERVER="unix:$dir/native" ALSA_CONFIG_PATH="$dir/asound.conf"
 
 start_server() {  # $1: "pin" for a silent low-latency stream beside
@@ -99,10 +112,97 @@ done
 cp "$build/nozos" "$dir/home/nozos"
 printf '[Nozo Clock\245S]\r\nIntervalTime=0\r\n' > "$dir/home/nozos.ini"
 recording=$(cd "$(dirname "$0")/../../res/wave" && pwd)/wpretime.wav
+first_samples() {  # options for first_sample
+    for round in 1 2; do
+        NOZOS_DISPLAY=none "$build/first_sample" "$@" "$runs" "$dir/home/nozos" -X
+        "$build/first_sample" "$@" "$runs" aplay -q "$recording"
+    done
+}
+echo "PulseAudio:"
 start_server pin
-for round in 1 2; do
-    NOZOS_DISPLAY=none "$build/first_sample" "$runs" "$dir/home/nozos" -X
-    "$build/first_sample" "$runs" aplay -q "$recording"
-done
+first_samples
 [ "$part" = start ] || "$build/sound_bench" --benchmark_filter=BM_PhraseBackToBack
 stop_server
+
+# PipeWire: its daemon with a null sink, WirePlumber linking the streams
+# (it needs a session bus), and its PulseAudio server as a client of the
+# daemon, each with this run's state.
+pipewire_missing() {
+    for tool in pipewire wireplumber dbus-daemon pacat; do
+        command -v "$tool" >/dev/null || { echo "$tool"; return; }
+    done
+    find /usr/lib -name libpipewire-module-protocol-pulse.so | grep -q . || { echo "pipewire-pulse"; return; }
+    built=0
+    "$build/first_sample" --pipewire bench 2>/dev/null || built=$?
+    [ "$built" -ne 77 ] || echo "first_sample built with libpipewire"
+}
+missing=$(pipewire_missing)
+if [ -n "$missing" ]; then
+    echo "PipeWire: skipped, $missing is missing"
+    exit 0
+fi
+pw="$dir/pw"
+mkdir -p -m 700 "$pw"
+cat > "$pw/daemon.conf" <<CONF
+context.properties = { core.daemon = true core.name = pipewire-0 log.level = 1 }
+context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }
+context.modules = [
+    { name = libpipewire-module-protocol-native }
+    { name = libpipewire-module-metadata }
+    { name = libpipewire-module-spa-node-factory }
+    { name = libpipewire-module-client-node }
+    { name = libpipewire-module-client-device }
+    { name = libpipewire-module-adapter }
+    { name = libpipewire-module-access args = { } }
+    { name = libpipewire-module-link-factory }
+    { name = libpipewire-module-session-manager }
+]
+context.objects = [
+    { factory = spa-node-factory args = { factory.name = support.node.driver node.name = Dummy-Driver
+        node.group = pipewire.dummy priority.driver = 20000 } }
+    { factory = adapter args = { factory.name = support.null-audio-sink node.name = bench media.class = Audio/Sink
+        audio.channels = 1 audio.position = [ MONO ] object.linger = true } }
+]
+CONF
+cat > "$pw/pulse.conf" <<CONF
+context.properties = { log.level = 1 }
+context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }
+context.modules = [
+    { name = libpipewire-module-protocol-native }
+    { name = libpipewire-module-client-node }
+    { name = libpipewire-module-adapter }
+    { name = libpipewire-module-metadata }
+    { name = libpipewire-module-protocol-pulse args = { server.address = [ "unix:$dir/native" ] } }
+]
+CONF
+pw_pids=""
+stop_pipewire() {
+    stop_server
+    for p in $pw_pids; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true; done
+    pw_pids=""
+}
+trap 'stop_pipewire; rm -rf "$dir"' EXIT
+rm -f "$dir/native"
+(
+    export HOME="$pw" XDG_RUNTIME_DIR="$pw" XDG_CONFIG_HOME="$pw/config" XDG_STATE_HOME="$pw/state" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$pw/bus"
+    exec dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
+) &
+pw_pids="$!"
+for _ in $(seq 50); do [ -S "$pw/bus" ] && break; sleep 0.1; done
+for command in "pipewire -c $pw/daemon.conf" wireplumber "pipewire -c $pw/pulse.conf"; do
+    (
+        export HOME="$pw" XDG_RUNTIME_DIR="$pw" XDG_CONFIG_HOME="$pw/config" XDG_STATE_HOME="$pw/state" \
+            DBUS_SESSION_BUS_ADDRESS="unix:path=$pw/bus"
+        exec $command
+    ) > "$pw/log" 2>&1 &
+    pw_pids="$! $pw_pids"
+    sleep 0.3
+done
+export PIPEWIRE_REMOTE="$pw/pipewire-0"
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pacat --playback --latency-msec=10 --raw --format=s16le --rate=22050 --channels=1 /dev/zero &
+pin=$!
+sleep 2
+echo "PipeWire:"
+first_samples --pipewire bench

@@ -146,10 +146,11 @@ long PlayedStreamStartThreshold(const std::string& log) {
     return threshold;
 }
 
-// The server is handed the stream before the program has set when it
-// starts; unless told again, it starts playing after one period, and a
-// program held up for a moment then runs it dry.
-TEST_F(AlsaOutput, ThroughASoundServerTheStreamStartsWithItsBufferFull) {
+// The server makes the stream when the device is given its sizes; a second
+// one, made only to carry the start threshold over, costs a round trip to
+// the server before the first sample (on PipeWire, a link made anew by its
+// session manager: about 5 ms). One sound, one stream.
+TEST_F(AlsaOutput, ThroughASoundServerASoundIsOneStream) {
     PrivateSoundServer server(dir_);
     if (!server.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
     UseConfiguration("pcm.!default { type pulse }\n");
@@ -157,8 +158,11 @@ TEST_F(AlsaOutput, ThroughASoundServerTheStreamStartsWithItsBufferFull) {
     const Bytes wave = Wave(voice, Ramp(voice, 4410, 1));
     EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
     StopSound();
-    const long period_bytes = 22050 / 100;  // 10 ms of 8-bit mono
-    EXPECT_GT(PlayedStreamStartThreshold(server.Log()), 4 * period_bytes);
+    const std::string log = server.Log();
+    size_t streams = 0;
+    for (size_t at = log.find("Created input"); at != std::string::npos; at = log.find("Created input", at + 1))
+        ++streams;
+    EXPECT_EQ(streams, 1u) << log;
 }
 
 // Counting the wave outputs opens the sound server's device to see that it

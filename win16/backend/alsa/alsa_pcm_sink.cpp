@@ -115,11 +115,16 @@ bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
     // underrun the stream starts again with as much queued as it had.
     snd_pcm_sw_params_set_start_threshold(pcm, sw.ptr, buffer);
     snd_pcm_sw_params_set_avail_min(pcm, sw.ptr, period);
-    if (snd_pcm_sw_params(pcm, sw.ptr) < 0) return false;
     // The hardware parameters prepared the stream already, and a sound
-    // server's plugin made its stream then, with the default threshold:
-    // prepared again, the server too waits for the whole buffer.
-    return snd_pcm_prepare(pcm) >= 0;
+    // server's plugin made its stream then, with the default threshold. It
+    // is not prepared again to carry this one over to the server: that
+    // makes the server's stream anew before the first sample (on PipeWire
+    // about 5 ms, its session manager linking it again), while the stream
+    // starts here, full, all the same. A run dry that the device reports
+    // is recovered by preparing it, and the server's new stream then waits
+    // for the whole buffer; one that a plugin hides is refilled at once by
+    // the writes that were held up.
+    return snd_pcm_sw_params(pcm, sw.ptr) >= 0;
 }
 
 bool AlsaPcmSink::Open(const PcmFormat& format) {
