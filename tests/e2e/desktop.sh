@@ -54,7 +54,13 @@ menu() {  # the number of Down presses to the item, from a click on the icon
     sleep 0.1
 }
 no_menu() { ! xdotool search --onlyvisible --class '^#32768$'; }
-# The icon once a drag is over: where it stays for a fifth of a second.
+# The icon where a drag up and to the right took it (the clock may still
+# be busy with the command before, saving the settings), and once there,
+# where it stays for a fifth of a second.
+icon_dragged_away() {
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    [ "$X" -gt 300 ] && [ "$Y" -lt 400 ]
+}
 icon_at_rest() {
     before=$(xdotool getwindowgeometry --shell "$icon")
     sleep 0.2
@@ -87,10 +93,10 @@ sleep 0.1
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do sleep 0.05; xdotool mousemove $((X + 18 + step * 60)) $((Y + 18 - step * 70)); done
 xdotool mouseup 1
+wait_for 5 icon_dragged_away || { echo "the drag left the icon at $X,$Y"; exit 1; }
 wait_for 5 icon_at_rest || { echo "the icon does not come to rest"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 moved_x=$X; moved_y=$Y
-[ "$moved_x" -gt 300 ] && [ "$moved_y" -lt 400 ] || { echo "the drag left the icon at $X,$Y"; exit 1; }
 
 # 閉じる is the third item, after 時刻を聞く and 移動.
 menu 3
