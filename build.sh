@@ -77,7 +77,7 @@ build() {  # DIR, then options for cmake
 # log of the summary still says why.
 failed_output() {  # ctest.log
     awk '
-        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { flush(); if ($0 ~ /Failed|Timeout|Exception/) { name = $4; n = 0 } next }
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { flush(); if ($0 ~ /\*\*\*(Failed|Timeout|Exception)/) { name = $4; n = 0 } next }
         /^ *Start +[0-9]+:/ { flush(); next }
         name != "" { lines[n++] = $0 }
         function flush(   i, from) {
