@@ -109,10 +109,15 @@ static void ReadText(LPCSTR key, LPSTR buffer, int size) {
 
 static void NoteNumberSaved(LPCSTR key, int value);
 
-BOOL WriteProfileNumber(LPCSTR key, int value) {
+// The write alone: a save of the settings notes each field it wrote itself.
+static BOOL WriteNumber(LPCSTR key, int value) {
     char text[10];
     wsprintf(text, "%d", value);
-    if (!WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath)) return FALSE;
+    return WritePrivateProfileString(ProductCaption, key, text, SettingsFilePath);
+}
+
+BOOL WriteProfileNumber(LPCSTR key, int value) {
+    if (!WriteNumber(key, value)) return FALSE;
     NoteNumberSaved(key, value);
     return TRUE;
 }
@@ -298,16 +303,16 @@ static BOOL SaveField(const BYTE* record, const PROFILEFIELD* field, int number)
         written = WriteProfileText(key, (LPCSTR)place);
         break;
     case FIELD_BYTE:
-        written = WriteProfileNumber(key, *(const int8_t*)place);
+        written = WriteNumber(key, *(const int8_t*)place);
         break;
     case FIELD_CODED:
-        written = WriteProfileNumber(key, IdToCode(field->Codes, field->CodeCount, *(const SHORT*)place));
+        written = WriteNumber(key, IdToCode(field->Codes, field->CodeCount, *(const SHORT*)place));
         break;
     case FIELD_ICON_POSITION:
-        written = !IsIconPositionKnown() || WriteProfileNumber(key, *field->SavedFrom);
+        written = !IsIconPositionKnown() || WriteNumber(key, *field->SavedFrom);
         break;
     default:
-        written = WriteProfileNumber(key, *(const SHORT*)place);
+        written = WriteNumber(key, *(const SHORT*)place);
         break;
     }
     return written || (field->Flags & FIELD_UNCHECKED);

@@ -4,7 +4,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
+
+#include "backend/x11/icccm_text.h"
 
 namespace win16::x11 {
 namespace {
@@ -26,14 +29,24 @@ void SetAtoms(X11Connection& x, Window window, ::Atom property, const std::vecto
                     static_cast<int>(atoms.size()));
 }
 
+void SetBytes(X11Connection& x, Window window, ::Atom property, ::Atom type, const std::string& bytes) {
+    XChangeProperty(x.Dpy(), window, property, type, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+}
+
 void SetUtf8(X11Connection& x, Window window, ::Atom property, const std::string& utf8) {
-    XChangeProperty(x.Dpy(), window, property, x.AtomTable().utf8_string, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    SetBytes(x, window, property, x.AtomTable().utf8_string, utf8);
 }
 
 // The ICCCM way: STRING where Latin-1 spells the title, compound text
-// otherwise; UTF8_STRING where the locale cannot convert at all.
+// otherwise; UTF8_STRING where the locale cannot convert at all. Xlib
+// converts only what our own spelling leaves to it.
 void SetTextProperty(X11Connection& x, Window window, ::Atom property, const std::string& utf8) {
+    if (const std::optional<IcccmText> text = ToIcccmText(utf8)) {
+        const bool compound = text->type == IcccmText::Type::kCompoundText;
+        SetBytes(x, window, property, compound ? x.AtomTable().compound_text : XA_STRING, text->bytes);
+        return;
+    }
     char* list[] = {const_cast<char*>(utf8.c_str())};
     XTextProperty text{};
     if (Xutf8TextListToTextProperty(x.Dpy(), list, 1, XStdICCTextStyle, &text) == Success) {

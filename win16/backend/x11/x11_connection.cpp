@@ -31,6 +31,7 @@ constexpr AtomName kAtomNames[] = {
     {&Atoms::wm_take_focus, "WM_TAKE_FOCUS"},
     {&Atoms::wm_client_machine, "WM_CLIENT_MACHINE"},
     {&Atoms::utf8_string, "UTF8_STRING"},
+    {&Atoms::compound_text, "COMPOUND_TEXT"},
     {&Atoms::net_wm_name, "_NET_WM_NAME"},
     {&Atoms::net_wm_icon_name, "_NET_WM_ICON_NAME"},
     {&Atoms::net_wm_pid, "_NET_WM_PID"},

@@ -19,7 +19,7 @@ namespace win16::x11 {
 
 struct Atoms {
     Atom wm_protocols, wm_delete_window, wm_take_focus, wm_client_machine;
-    Atom utf8_string, net_wm_name, net_wm_icon_name, net_wm_pid, net_wm_desktop;
+    Atom utf8_string, compound_text, net_wm_name, net_wm_icon_name, net_wm_pid, net_wm_desktop;
     Atom net_wm_window_type, type_normal, type_dialog, type_utility;
     Atom net_wm_state, state_skip_taskbar, state_skip_pager, state_sticky, state_modal, state_above;
     Atom motif_wm_hints, net_workarea, net_wm_strut, net_wm_strut_partial, net_active_window, net_current_desktop, net_wm_user_time;
