@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -39,6 +40,14 @@ protected:
         UseConfiguration("pcm.!default { type file; slave.pcm { type null }; file \"" + capture_.string() +
                          "\"; format \"raw\" }\n");
     }
+    // Plays `samples` in `format` and gives what the device was handed.
+    Bytes PlayAndCapture(const PcmFormat& format, const Bytes& samples) {
+        UseCapture();
+        const Bytes wave = Wave(format, samples);
+        EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+        StopSound();
+        return ReadBytes(capture_);
+    }
     void TearDown() override {
         StopSound();
         win16::mmsystem::SetHostSound({});
@@ -48,6 +57,17 @@ protected:
     TempDir dir_;
     std::filesystem::path capture_ = dir_ / "capture.raw";
 };
+
+// 8-bit samples as the device is given them: signed 16-bit, in this
+// machine's byte order, with the same value.
+Bytes Widened(const Bytes& eight_bit) {
+    Bytes out(eight_bit.size() * 2);
+    for (size_t i = 0; i < eight_bit.size(); i++) {
+        const auto sample = static_cast<int16_t>((std::to_integer<int>(eight_bit[i]) - 128) * 256);
+        std::memcpy(&out[i * 2], &sample, sizeof sample);
+    }
+    return out;
+}
 
 TEST_F(AlsaOutput, APhraseReachesTheDeviceSampleForSampleAtTheProgramsLevel) {
     UseCapture();
@@ -64,7 +84,18 @@ TEST_F(AlsaOutput, APhraseReachesTheDeviceSampleForSampleAtTheProgramsLevel) {
     EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
     for (std::byte s : c) expected.push_back(static_cast<std::byte>(128 + (std::to_integer<int>(s) - 128) * 32768 / 65535));
     StopSound();  // closes the device, which flushes the capture
-    EXPECT_EQ(ReadBytes(capture_), expected);
+    EXPECT_EQ(ReadBytes(capture_), Widened(expected));
+}
+
+// A sound server fills a stream it was given nothing for with zero bytes:
+// silence in 16-bit, full scale negative in unsigned 8-bit. So 8-bit sound
+// reaches the device widened, every value exactly, in pieces of whole
+// frames; 16-bit sound as it is.
+TEST_F(AlsaOutput, EightBitSoundReachesTheDeviceAsTheSame16BitValues) {
+    const PcmFormat stereo{2, 11025, 8}, mono16{1, 22050, 16};
+    const Bytes eight = Ramp(stereo, 3001, 5), sixteen = Ramp(mono16, 2205, 9);
+    EXPECT_EQ(PlayAndCapture(stereo, eight), Widened(eight));
+    EXPECT_EQ(PlayAndCapture(mono16, sixteen), sixteen);
 }
 
 TEST_F(AlsaOutput, ADefaultDeviceWithoutCardsCountsAsOneWaveOutput) {
@@ -215,7 +246,7 @@ TEST_F(AlsaOutput, AStreamRunDryStartsAgainAndPlaysTheRest) {
     const size_t dry = log.find("Implicit underrun of 'ALSA Playback'");
     ASSERT_NE(dry, std::string::npos);
     EXPECT_EQ(log.find("Implicit underrun", dry + 1), std::string::npos);
-    const long period_bytes = 22050 / 100;  // 10 ms of 8-bit mono
+    const long period_bytes = 22050 / 100 * 2;  // 10 ms of mono, played as 16-bit
     EXPECT_GT(PlayedStreamStartThreshold(log.substr(dry)), 4 * period_bytes);
 }
 
