@@ -23,15 +23,17 @@ libfreetype-dev libfontconfig-dev libdbus-1-dev fonts-ipafont-gothic fonts-dejav
 # of the installed desktop entry, metadata, manual pages and user unit, clang,
 # which builds the second pass under the sanitizers with libFuzzer, and for
 # the benchmarks a sound server started afresh for each run and GNU time for
-# each program's own peak memory; a private session bus with a notification
-# server (dunst, with dunstctl) and dbus-monitor to watch it, and a screen
+# each program's own peak memory; PipeWire with its PulseAudio server and
+# WirePlumber, which the pauses between 8-bit sounds are checked through;
+# a private session bus with a notification server (dunst, with dunstctl)
+# and dbus-monitor to watch it, and a screen
 # reader's client (pyatspi) with the accessibility bus it talks on
 # (at-spi2-core); and an X input method with Anthy in a Japanese locale,
 # which the typing of Japanese is tested through.
 TEST_PACKAGES="python3 alsa-utils libgtest-dev libgmock-dev googletest libbenchmark-dev \
 xvfb xdotool x11-utils x11-apps openbox twm icewm fluxbox i3-wm mutter xwayland dbus-daemon xterm imagemagick libxres-dev tzdata open-jtalk mecab-utils sox python3-numpy \
 desktop-file-utils appstream man-db systemd clang libclang-rt-dev \
-pulseaudio pulseaudio-utils time dbus dbus-bin dunst python3-pyatspi at-spi2-core uim-xim uim-anthy locales-all"
+pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber time dbus dbus-bin dunst python3-pyatspi at-spi2-core uim-xim uim-anthy locales-all"
 # To build and check the Debian package: its build dependencies are the
 # ones above for running.
 PACKAGE_PACKAGES="git dpkg-dev debhelper lintian python3"

@@ -28,11 +28,11 @@
 # bus of its own, and a silent stream of 10 ms latency beside. There the
 # sink is captured by a stream of the graph (first_sample --pipewire),
 # stamped with the graph's own cycle, as its pulse server reports a
-# capture's delay only to within a quantum. Only the first samples are
-# timed there, not the phrases' gaps: in the pauses between phrases that
-# server plays the 8-bit stream, dropped and kept open, as full-scale
-# samples (-32768: its fill of zero bytes read as unsigned 8-bit), so no
-# pause is found to part the phrases. Where
+# capture's delay only to within a quantum. The phrases are played there
+# too, all on the one server beside its silent stream; their gaps and
+# missing samples are counted as on PulseAudio, but the times heard are
+# only as good as that capture's delay, and the server's own underruns are
+# not counted (it keeps no log here). Where
 # PipeWire, WirePlumber or dbus-daemon is missing, or first_sample was
 # built without libpipewire, that part is skipped with a message.
 # Usage: bench/sound/pulse_bench.sh BUILD_DIR [RUNS [start]]   (start: the first samples alone)
@@ -89,23 +89,39 @@ phrase() {
 # hides it), but logs it by the stream's name.
 server_underruns() { grep -c "nderrun o[fn] 'ALSA Playback'" "$dir/pulse.log" || true; }
 
+# Median (min, max) of the numbers in file $1, one a line.
+median() {
+    sort -n "$1" | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "median %.1f ms (min %.1f, max %.1f) over %d", m, v[1], v[NR], NR }'
+}
+
+# One run of two phrases, labelled $1 and $2, with the server's underruns
+# where it keeps a log.
+play_phrases() {
+    if ! "$build/pulse_phrase" 2 > "$dir/phrase.txt"; then cat "$dir/phrase.txt"; exit 1; fi
+    awk '/^phrase 1:/ { print $6 }' "$dir/phrase.txt" >> "$dir/first.txt"
+    awk '/^phrase [12]:/ { print $13 }' "$dir/phrase.txt" >> "$dir/gaps.txt"
+    underruns=$(awk '/^playback underruns:/ { sub(",", "", $3); print $3 }' "$dir/phrase.txt")
+    in_server=""
+    [ -f "$dir/pulse.log" ] && in_server=", $(server_underruns) in the server"
+    echo "$1, run $2: first phrase $(phrase 1); second $(phrase 2);" \
+        "underruns: $underruns seen by the program$in_server"
+}
+phrases_summary() {  # $1 label, $2 what the runs were
+    echo "$1: first phrase heard after $(median "$dir/first.txt") $2;" \
+        "silence inside a phrase $(median "$dir/gaps.txt") phrases"
+}
+
 [ "$part" = start ] || for mode in idle pin; do
     label="idle sink"; [ "$mode" = pin ] && label="sink at low latency"
-    : > "$dir/first.txt"
+    : > "$dir/first.txt"; : > "$dir/gaps.txt"
     for run in $(seq "$runs"); do
         if [ "$mode" = pin ]; then start_server pin; else start_server; fi
-        if ! "$build/pulse_phrase" 2 > "$dir/phrase.txt"; then cat "$dir/phrase.txt"; exit 1; fi
+        play_phrases "$label" "$run"
         stop_server
-        first=$(awk '/^phrase 1:/ { print $6 }' "$dir/phrase.txt")
-        underruns=$(awk '/^playback underruns:/ { sub(",", "", $3); print $3 }' "$dir/phrase.txt")
-        echo "$first" >> "$dir/first.txt"
-        echo "$label, run $run: first phrase $(phrase 1); second $(phrase 2);" \
-            "underruns: $underruns seen by the program, $(server_underruns) in the server"
     done
-    sort -n "$dir/first.txt" | awk -v label="$label" '{ v[NR] = $1 } END {
-        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%s: first phrase heard after median %.1f ms (min %.1f, max %.1f) over %d fresh servers\n",
-            label, m, v[1], v[NR], NR }'
+    phrases_summary "$label" "fresh servers"
 done
 
 # The clock as a user runs it: a copy with a settings file of its own.
@@ -143,38 +159,8 @@ if [ -n "$missing" ]; then
 fi
 pw="$dir/pw"
 mkdir -p -m 700 "$pw"
-cat > "$pw/daemon.conf" <<CONF
-context.properties = { core.daemon = true core.name = pipewire-0 log.level = 1 }
-context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }
-context.modules = [
-    { name = libpipewire-module-protocol-native }
-    { name = libpipewire-module-metadata }
-    { name = libpipewire-module-spa-node-factory }
-    { name = libpipewire-module-client-node }
-    { name = libpipewire-module-client-device }
-    { name = libpipewire-module-adapter }
-    { name = libpipewire-module-access args = { } }
-    { name = libpipewire-module-link-factory }
-    { name = libpipewire-module-session-manager }
-]
-context.objects = [
-    { factory = spa-node-factory args = { factory.name = support.node.driver node.name = Dummy-Driver
-        node.group = pipewire.dummy priority.driver = 20000 } }
-    { factory = adapter args = { factory.name = support.null-audio-sink node.name = bench media.class = Audio/Sink
-        audio.channels = 1 audio.position = [ MONO ] object.linger = true } }
-]
-CONF
-cat > "$pw/pulse.conf" <<CONF
-context.properties = { log.level = 1 }
-context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }
-context.modules = [
-    { name = libpipewire-module-protocol-native }
-    { name = libpipewire-module-client-node }
-    { name = libpipewire-module-adapter }
-    { name = libpipewire-module-metadata }
-    { name = libpipewire-module-protocol-pulse args = { server.address = [ "unix:$dir/native" ] } }
-]
-CONF
+# The daemon and its pulse server as the tests start them.
+conf=$(cd "$(dirname "$0")/../../tests/sound/pipewire" && pwd)
 pw_pids=""
 stop_pipewire() {
     stop_server
@@ -182,7 +168,6 @@ stop_pipewire() {
     pw_pids=""
 }
 trap 'stop_pipewire; rm -rf "$dir"' EXIT
-rm -f "$dir/native"
 (
     export HOME="$pw" XDG_RUNTIME_DIR="$pw" XDG_CONFIG_HOME="$pw/config" XDG_STATE_HOME="$pw/state" \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$pw/bus"
@@ -190,7 +175,7 @@ rm -f "$dir/native"
 ) &
 pw_pids="$!"
 for _ in $(seq 50); do [ -S "$pw/bus" ] && break; sleep 0.1; done
-for command in "pipewire -c $pw/daemon.conf" wireplumber "pipewire -c $pw/pulse.conf"; do
+for command in "pipewire -c $conf/daemon.conf" wireplumber "pipewire -c $conf/pulse.conf"; do
     (
         export HOME="$pw" XDG_RUNTIME_DIR="$pw" XDG_CONFIG_HOME="$pw/config" XDG_STATE_HOME="$pw/state" \
             DBUS_SESSION_BUS_ADDRESS="unix:path=$pw/bus"
@@ -199,10 +184,16 @@ for command in "pipewire -c $pw/daemon.conf" wireplumber "pipewire -c $pw/pulse.
     pw_pids="$! $pw_pids"
     sleep 0.3
 done
-export PIPEWIRE_REMOTE="$pw/pipewire-0"
+export PIPEWIRE_REMOTE="$pw/pipewire-0" PULSE_SERVER="unix:$pw/pulse/native"
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pacat --playback --latency-msec=10 --raw --format=s16le --rate=22050 --channels=1 /dev/zero &
 pin=$!
 sleep 2
 echo "PipeWire:"
+rm -f "$dir/pulse.log"
+if [ "$part" != start ]; then
+    : > "$dir/first.txt"; : > "$dir/gaps.txt"
+    for run in $(seq "$runs"); do play_phrases "PipeWire" "$run"; done
+    phrases_summary "PipeWire" "runs on one server"
+fi
 first_samples --pipewire bench

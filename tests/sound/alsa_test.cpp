@@ -1,12 +1,15 @@
 // The ALSA backend for real, on a configuration whose default device is
 // ALSA's file plugin over its null device: what is played lands in a raw
 // file, with no sound card needed.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -39,6 +42,14 @@ protected:
         UseConfiguration("pcm.!default { type file; slave.pcm { type null }; file \"" + capture_.string() +
                          "\"; format \"raw\" }\n");
     }
+    // Plays `samples` in `format` and gives what the device was handed.
+    Bytes PlayAndCapture(const PcmFormat& format, const Bytes& samples) {
+        UseCapture();
+        const Bytes wave = Wave(format, samples);
+        EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+        StopSound();
+        return ReadBytes(capture_);
+    }
     void TearDown() override {
         StopSound();
         win16::mmsystem::SetHostSound({});
@@ -48,6 +59,17 @@ protected:
     TempDir dir_;
     std::filesystem::path capture_ = dir_ / "capture.raw";
 };
+
+// 8-bit samples as the device is given them: signed 16-bit, in this
+// machine's byte order, with the same value.
+Bytes Widened(const Bytes& eight_bit) {
+    Bytes out(eight_bit.size() * 2);
+    for (size_t i = 0; i < eight_bit.size(); i++) {
+        const auto sample = static_cast<int16_t>((std::to_integer<int>(eight_bit[i]) - 128) * 256);
+        std::memcpy(&out[i * 2], &sample, sizeof sample);
+    }
+    return out;
+}
 
 TEST_F(AlsaOutput, APhraseReachesTheDeviceSampleForSampleAtTheProgramsLevel) {
     UseCapture();
@@ -64,7 +86,18 @@ TEST_F(AlsaOutput, APhraseReachesTheDeviceSampleForSampleAtTheProgramsLevel) {
     EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
     for (std::byte s : c) expected.push_back(static_cast<std::byte>(128 + (std::to_integer<int>(s) - 128) * 32768 / 65535));
     StopSound();  // closes the device, which flushes the capture
-    EXPECT_EQ(ReadBytes(capture_), expected);
+    EXPECT_EQ(ReadBytes(capture_), Widened(expected));
+}
+
+// A sound server fills a stream it was given nothing for with zero bytes:
+// silence in 16-bit, full scale negative in unsigned 8-bit. So 8-bit sound
+// reaches the device widened, every value exactly, in pieces of whole
+// frames; 16-bit sound as it is.
+TEST_F(AlsaOutput, EightBitSoundReachesTheDeviceAsTheSame16BitValues) {
+    const PcmFormat stereo{2, 11025, 8}, mono16{1, 22050, 16};
+    const Bytes eight = Ramp(stereo, 3001, 5), sixteen = Ramp(mono16, 2205, 9);
+    EXPECT_EQ(PlayAndCapture(stereo, eight), Widened(eight));
+    EXPECT_EQ(PlayAndCapture(mono16, sixteen), sixteen);
 }
 
 TEST_F(AlsaOutput, ADefaultDeviceWithoutCardsCountsAsOneWaveOutput) {
@@ -83,6 +116,34 @@ TEST_F(AlsaOutput, NoDeviceAtAllCountsNone) {
     sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY);  // silence, and returns
 }
 
+// This environment with HOME and the runtime, configuration and state
+// directories all `home`, and no session bus: a sound server's state is the
+// test's, not the user's.
+class PrivateEnvironment {
+public:
+    explicit PrivateEnvironment(const std::filesystem::path& home) {
+        std::filesystem::create_directories(home);
+        std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+        static constexpr std::string_view kDirectories[] = {"HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
+                                                            "XDG_STATE_HOME="};
+        auto replaced = [](std::string_view e) {
+            return e.starts_with("DBUS_SESSION_BUS_ADDRESS=") ||
+                   std::any_of(std::begin(kDirectories), std::end(kDirectories),
+                               [&](std::string_view name) { return e.starts_with(name); });
+        };
+        for (char** e = environ; *e != nullptr; e++)
+            if (!replaced(*e)) env_.emplace_back(*e);
+        for (std::string_view name : kDirectories) env_.push_back(std::string(name) + home.string());
+        for (std::string& e : env_) envp_.push_back(e.data());
+        envp_.push_back(nullptr);
+    }
+    char** envp() { return envp_.data(); }
+
+private:
+    std::vector<std::string> env_;
+    std::vector<char*> envp_;
+};
+
 // A PulseAudio server of the test's own with a null sink, logging every
 // stream it makes to DIR/pulse.log.
 class PrivateSoundServer {
@@ -92,24 +153,13 @@ public:
         std::ofstream(dir / "default.pa") << "load-module module-null-sink sink_name=test rate=22050 channels=1\n"
                                              "load-module module-native-protocol-unix auth-anonymous=1 socket="
                                           << socket << "\n";
-        std::filesystem::create_directory(dir / "state");
-        // The server's home and runtime directory, and the client's cookie,
-        // are the test's, not the user's.
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; e++)
-            if (!std::string_view(*e).starts_with("HOME=") && !std::string_view(*e).starts_with("XDG_RUNTIME_DIR="))
-                env.emplace_back(*e);
-        env.push_back("HOME=" + (dir / "state").string());
-        env.push_back("XDG_RUNTIME_DIR=" + (dir / "state").string());
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
+        PrivateEnvironment env(dir / "state");
         setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
         setenv("PULSE_COOKIE", (dir / "cookie").c_str(), 1);
         const std::string script = (dir / "default.pa").string(), target = "--log-target=file:" + log_.string();
         const char* argv[] = {"pulseaudio", "-n", "-F", script.c_str(), "--daemonize=no", "--exit-idle-time=-1",
                               "-vvvv", target.c_str(), nullptr};
-        if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid_ = 0;
+        if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char**>(argv), env.envp()) != 0) pid_ = 0;
         for (int i = 0; i < 100 && pid_ != 0 && !std::filesystem::exists(socket); i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ready_ = pid_ != 0 && std::filesystem::exists(socket);
@@ -215,8 +265,128 @@ TEST_F(AlsaOutput, AStreamRunDryStartsAgainAndPlaysTheRest) {
     const size_t dry = log.find("Implicit underrun of 'ALSA Playback'");
     ASSERT_NE(dry, std::string::npos);
     EXPECT_EQ(log.find("Implicit underrun", dry + 1), std::string::npos);
-    const long period_bytes = 22050 / 100;  // 10 ms of 8-bit mono
+    const long period_bytes = 22050 / 100 * 2;  // 10 ms of mono, played as 16-bit
     EXPECT_GT(PlayedStreamStartThreshold(log.substr(dry)), 4 * period_bytes);
+}
+
+// A PipeWire of the test's own, as a desktop runs it: the daemon with a
+// mono null sink "bench", its session manager on a bus of its own, and
+// its PulseAudio server, each in a process group of the test's.
+class PrivatePipeWire {
+public:
+    explicit PrivatePipeWire(const TempDir& dir) : home_(dir / "pipewire") {
+        for (const char* tool : {"pipewire", "wireplumber", "dbus-run-session", "pacat"})
+            if (!OnPath(tool)) return;
+        const std::string conf = NOZOS_PIPEWIRE_CONF;
+        const std::string script = "pipewire -c " + conf + "/daemon.conf & sleep 0.3; wireplumber & sleep 0.3; "
+                                   "exec pipewire -c " + conf + "/pulse.conf";
+        const char* argv[] = {"dbus-run-session", "--", "sh", "-c", script.c_str(), nullptr};
+        group_ = Spawn(argv, nullptr);
+        const std::filesystem::path socket = home_ / "pulse" / "native";
+        for (int i = 0; i < 100 && group_ != 0 && !std::filesystem::exists(socket); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (group_ == 0 || !std::filesystem::exists(socket)) return;
+        setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+        setenv("PULSE_COOKIE", (home_ / "cookie").c_str(), 1);
+        ready_ = true;
+    }
+    ~PrivatePipeWire() {
+        StopRecording();
+        if (group_ != 0) Stop(group_);
+        unsetenv("PULSE_SERVER");
+        unsetenv("PULSE_COOKIE");
+    }
+    bool ready() const { return ready_; }
+    // Records the sink, as 16-bit mono at 22050 Hz, into `file` from when
+    // the first samples arrive.
+    bool StartRecording(const std::filesystem::path& file) {
+        const char* argv[] = {"pacat", "--record", "--raw", "--format=s16le", "--rate=22050", "--channels=1",
+                              "--device=bench.monitor", "--latency-msec=20", nullptr};
+        recorder_ = Spawn(argv, file.c_str());
+        auto recording = [&] {
+            std::error_code error;
+            return recorder_ != 0 && std::filesystem::file_size(file, error) > 0 && !error;
+        };
+        for (int i = 0; i < 100 && recorder_ != 0 && !recording(); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return recording();
+    }
+    void StopRecording() {
+        if (recorder_ != 0) Stop(recorder_);
+        recorder_ = 0;
+    }
+
+private:
+    static bool OnPath(const std::string& tool) {
+        std::string_view path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        for (size_t at = 0; at <= path.size();) {
+            const size_t end = std::min(path.find(':', at), path.size());
+            if (access((std::string(path.substr(at, end - at)) + "/" + tool).c_str(), X_OK) == 0) return true;
+            at = end + 1;
+        }
+        return false;
+    }
+    // Starts `argv` in a new process group, its output to `output` or to a
+    // log in the home; 0 when it cannot start.
+    pid_t Spawn(const char* const* argv, const char* output) {
+        PrivateEnvironment env(home_);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string log = (home_ / "log").string();
+        posix_spawn_file_actions_addopen(&files, 1, output ? output : log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], &files, &attributes, const_cast<char**>(argv), env.envp()) != 0) pid = 0;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
+    }
+    // Ends the group and waits for all of it, so that its files can go.
+    static void Stop(pid_t group) {
+        kill(-group, SIGTERM);
+        waitpid(group, nullptr, 0);
+        for (int i = 0; i < 100 && kill(-group, 0) == 0; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    std::filesystem::path home_;
+    pid_t group_ = 0;
+    pid_t recorder_ = 0;
+    bool ready_ = false;
+};
+
+// A sound that ends leaves the device open for the next, its stream
+// dropped. PipeWire's PulseAudio server fills such a stream with zero
+// bytes, full scale negative in unsigned 8-bit: the pause between two
+// 8-bit sounds must reach the sink as silence, not as that.
+TEST_F(AlsaOutput, ThroughPipeWireThePauseBetweenEightBitSoundsIsSilent) {
+    PrivatePipeWire pipewire(dir_);
+    if (!pipewire.ready()) GTEST_SKIP() << "no PipeWire with its PulseAudio server could be started";
+    ASSERT_TRUE(pipewire.StartRecording(dir_ / "sink.raw"));
+    UseConfiguration("pcm.!default { type pulse }\n");
+    const PcmFormat voice{1, 22050, 8};
+    Bytes tone;  // 200 ms at half scale
+    for (size_t i = 0; i < 4410; i++) tone.push_back(std::byte{(i / 25) % 2 ? uint8_t{64} : uint8_t{192}});
+    const Bytes wave = Wave(voice, tone);
+    EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // past the silence kept after a sound
+    EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    StopSound();
+    pipewire.StopRecording();
+    const Bytes raw = ReadBytes(dir_ / "sink.raw");
+    size_t tone_samples = 0, full_scale_negative = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        const auto sample =
+            static_cast<int16_t>(std::to_integer<uint16_t>(raw[i]) | std::to_integer<uint16_t>(raw[i + 1]) << 8);
+        tone_samples += std::abs(sample) > 8000 && std::abs(sample) < 24000;
+        full_scale_negative += sample < -28000;
+    }
+    EXPECT_GE(tone_samples, 2 * 4410 * 8 / 10);  // both sounds were heard
+    EXPECT_EQ(full_scale_negative, 0u);
 }
 
 }  // namespace

@@ -7,9 +7,15 @@
 // machine does not let it run dry. Between sounds it is kept running with
 // silence, so that the next sound of a phrase is appended to a live stream
 // instead of restarting one.
+//
+// 8-bit sound is played to the device as 16-bit, widened exactly as it is
+// written: a sound server may fill a stream it was given nothing for with
+// zero bytes, which in unsigned 8-bit are full scale negative, a click and
+// an offset in every pause while the device is kept open.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -69,6 +75,8 @@ public:
 private:
     bool Open(const PcmFormat& format);
     bool Configure(snd_pcm_t* pcm, const PcmFormat& format);
+    bool WriteToDevice(const void* data, snd_pcm_uframes_t frames);
+    bool WriteWidened(std::span<const std::byte> frames);
     // The frames still to be heard; negative after an error was recovered.
     snd_pcm_sframes_t Queued();
     bool Recover(int error);
@@ -80,6 +88,7 @@ private:
     PcmHandle pcm_;
     PcmFormat format_;
     unsigned rate_ = 1;  // the rate the device runs at
+    bool widened_ = false;  // 8-bit sound played as 16-bit
     std::vector<std::byte> silence_;
     unsigned silence_since_sound_ms_ = 0;
 };
@@ -90,8 +99,13 @@ bool AlsaPcmSink::Configure(snd_pcm_t* pcm, const PcmFormat& format) {
     unsigned rate = format.rate;
     unsigned buffer_us = kBufferUs;
     unsigned period_us = kPeriodUs;
-    if (snd_pcm_hw_params_set_access(pcm, hw.ptr, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
-        snd_pcm_hw_params_set_format(pcm, hw.ptr, format.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE) < 0 ||
+    if (snd_pcm_hw_params_set_access(pcm, hw.ptr, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
+    // A device that takes no 16-bit samples is given 8-bit ones as they are.
+    widened_ = format.bits == 8 && snd_pcm_hw_params_test_format(pcm, hw.ptr, SND_PCM_FORMAT_S16) == 0;
+    const snd_pcm_format_t device_format = widened_          ? SND_PCM_FORMAT_S16
+                                           : format.bits == 8 ? SND_PCM_FORMAT_U8
+                                                              : SND_PCM_FORMAT_S16_LE;
+    if (snd_pcm_hw_params_set_format(pcm, hw.ptr, device_format) < 0 ||
         snd_pcm_hw_params_set_channels(pcm, hw.ptr, format.channels) < 0)
         return false;
     // Any rate is played: ALSA converts what the device lacks.
@@ -154,18 +168,37 @@ bool AlsaPcmSink::Recover(int error) {
 
 bool AlsaPcmSink::Write(std::span<const std::byte> frames) {
     if (!pcm_) return false;
-    const size_t frame_bytes = format_.FrameBytes();
-    const std::byte* data = frames.data();
-    auto left = static_cast<snd_pcm_uframes_t>(frames.size() / frame_bytes);
-    while (left > 0) {
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm_.get(), data, left);
+    if (widened_) return WriteWidened(frames);
+    return WriteToDevice(frames.data(), frames.size() / format_.FrameBytes());
+}
+
+bool AlsaPcmSink::WriteWidened(std::span<const std::byte> frames) {
+    // In pieces of whole frames, stereo or mono.
+    std::array<int16_t, 1024> wide;
+    const size_t channels = format_.channels;
+    const size_t piece = wide.size() / channels * channels;
+    const size_t samples = frames.size() / channels * channels;
+    for (size_t offset = 0; offset < samples; offset += piece) {
+        const size_t count = std::min(piece, samples - offset);
+        for (size_t i = 0; i < count; i++)
+            wide[i] = static_cast<int16_t>((std::to_integer<int>(frames[offset + i]) - 128) * 256);
+        if (!WriteToDevice(wide.data(), count / channels)) return false;
+    }
+    return true;
+}
+
+bool AlsaPcmSink::WriteToDevice(const void* data, snd_pcm_uframes_t frames) {
+    const size_t frame_bytes = static_cast<size_t>(snd_pcm_frames_to_bytes(pcm_.get(), 1));
+    auto next = static_cast<const std::byte*>(data);
+    while (frames > 0) {
+        const snd_pcm_sframes_t written = snd_pcm_writei(pcm_.get(), next, frames);
         if (written == -EAGAIN || written == -EINTR) continue;
         if (written < 0) {
             if (!Recover(static_cast<int>(written))) return false;
             continue;
         }
-        data += static_cast<size_t>(written) * frame_bytes;
-        left -= static_cast<snd_pcm_uframes_t>(written);
+        next += static_cast<size_t>(written) * frame_bytes;
+        frames -= static_cast<snd_pcm_uframes_t>(written);
     }
     return true;
 }
